@@ -1,0 +1,39 @@
+# make run | make test | make bench | make test-sanitize
+# Each target installs what is missing, configures and builds as needed.
+BUILD ?= build
+SAN_BUILD ?= build-sanitize
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build run test bench test-sanitize clean
+
+all: build
+
+deps:
+	@./scripts/install-deps.sh
+
+$(BUILD)/CMakeCache.txt: | deps
+	@cmake --preset default >/dev/null
+
+configure: $(BUILD)/CMakeCache.txt
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@./scripts/run.sh $(BUILD)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@$(BUILD)/reelhand_bench --benchmark_min_time=0.2
+
+$(SAN_BUILD)/CMakeCache.txt: | deps
+	@cmake --preset sanitize >/dev/null
+
+test-sanitize: $(SAN_BUILD)/CMakeCache.txt
+	@cmake --build $(SAN_BUILD) -j $(JOBS)
+	@cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+clean:
+	@rm -rf $(BUILD) $(SAN_BUILD)
