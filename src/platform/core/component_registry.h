@@ -19,6 +19,7 @@
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
+#include "platform/core/reflect.h"
 #include "platform/core/resources.h"
 #include "platform/core/transform.h"
 #include "platform/math/math.h"
@@ -76,10 +77,6 @@ class PrefabContext {
   std::string field_;
   std::map<std::string, GameObject*> ids_;
 };
-
-/// Specialise with `static constexpr std::array names{"A", "B"}` to read an enum by name.
-template <class E>
-struct EnumNames;
 
 /// Reads one field value from JSON: `static void Read(const Json&, T&, PrefabContext&)`.
 template <class T, class Enable = void>

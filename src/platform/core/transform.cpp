@@ -75,8 +75,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Quaternion worldRot = GetRotation();
   const Vector3 worldScale = GetLossyScale();
   CurrentWorld().Reparent(GetGameObject(), parent);
+  if (!worldPositionStays) SetLocalPosition(localPosition_);  // anchored layouts follow the new parent
   if (worldPositionStays) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos);
     localRotation_ = parent_ ? glm::inverse(parent_->GetRotation()) * worldRot : worldRot;
     if (parent_) {
       const Vector3 ps = parent_->GetLossyScale();

@@ -17,7 +17,8 @@ class Transform : public Component {
 
   /// Local values, relative to the parent.
   const Vector3& GetLocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& p);
+  /// Virtual so a RectTransform can keep its anchored position in step.
+  virtual void SetLocalPosition(const Vector3& p);
   const Quaternion& GetLocalRotation() const { return localRotation_; }
   void SetLocalRotation(const Quaternion& q);
   const Vector3& GetLocalScale() const { return localScale_; }
@@ -60,6 +61,10 @@ class Transform : public Component {
   /// A child by name, or by a path of names separated by '/'; null when absent.
   Transform* Find(const std::string& path) const;
   bool IsChildOf(const Transform* ancestor) const;
+
+ protected:
+  /// Writes the local position without any derived bookkeeping.
+  void StoreLocalPosition(const Vector3& p) { localPosition_ = p; }
 
  private:
   friend class World;

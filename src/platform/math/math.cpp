@@ -89,6 +89,12 @@ float AngleZ(const Quaternion& q) {
   return degrees;
 }
 
+Rect Rect::Intersect(const Rect& o) const {
+  const float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+  const float x1 = std::min(xMax(), o.xMax()), y1 = std::min(yMax(), o.yMax());
+  return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
   return glm::normalize(glm::slerp(a, b, Clamp01(t)));
 }

@@ -69,6 +69,25 @@ float AngleZ(const Quaternion& q);
 /// Spherical interpolation with `t` clamped to 0..1.
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 
+/// An axis-aligned rectangle: corner (x, y) with y up, width and height.
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+
+  constexpr Rect() = default;
+  constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
+  float xMin() const { return x; }
+  float yMin() const { return y; }
+  float xMax() const { return x + width; }
+  float yMax() const { return y + height; }
+  Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  Vector2 size() const { return {width, height}; }
+  bool Contains(const Vector2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  bool Overlaps(const Rect& o) const { return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax(); }
+  /// The overlap of two rectangles (zero size when they do not meet).
+  Rect Intersect(const Rect& o) const;
+  bool operator==(const Rect& o) const = default;
+};
+
 /// Squared length helpers.
 inline float SqrMagnitude(const Vector2& v) { return v.x * v.x + v.y * v.y; }
 inline float SqrMagnitude(const Vector3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }

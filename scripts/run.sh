@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Starts the game in a window, or, on a machine without a display, plays a short headless demo
+# and writes its screenshots to a folder.
+set -euo pipefail
+build="${1:-build}"
+cd "$(dirname "$0")/.."
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$build/reelhand"
+fi
+out="out/demo"
+echo "No display found: playing a short headless demo instead; screenshots go to $out/"
+mkdir -p "$out"
+exec "$build/reelhand" --headless --frames 900 --input scripts/demo-input.txt --screenshot-every 30 --out "$out"
