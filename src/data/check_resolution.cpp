@@ -1,0 +1,87 @@
+#include "data/check_resolution.h"
+
+#include "data/data_param.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas_scaler.h"
+
+namespace game {
+
+CheckResolution::Fit CheckResolution::Classify(float ratio) {
+  if (ratio > 0.6f) return {ScreenClass::Tablet, 1.0f, 6.4f};
+  if (ratio == 0.6f) return {ScreenClass::SmallPhone, 0.5f, 6.4f};
+  if (ratio > 0.5f && ratio < 0.6f) return {ScreenClass::HdPhone, 0.5f, 6.4f};
+  if (ratio > kTallestRatio && ratio < 0.5f) return {ScreenClass::TallPhone, 0.5f, 7.4f};
+  // What is left: exactly 0.5 keeps the HD size; only the tallest screens zoom out further.
+  if (ratio <= kTallestRatio) return {ScreenClass::TallestPhone, 0.5f, 8.4f};
+  return {ScreenClass::Other, 0.5f, 6.4f};
+}
+
+const char* CheckResolution::ClassName(ScreenClass screenClass) {
+  switch (screenClass) {
+    case ScreenClass::Tablet:
+      return "tablet";
+    case ScreenClass::SmallPhone:
+      return "small phone";
+    case ScreenClass::HdPhone:
+      return "HD phone";
+    case ScreenClass::TallPhone:
+      return "tall phone";
+    case ScreenClass::Other:
+      return "other";
+    case ScreenClass::TallestPhone:
+      return "tallest phone";
+  }
+  return "other";
+}
+
+void CheckResolution::Awake() {
+  if (instance.get() == nullptr) instance = platform::Ref<CheckResolution>(this);
+  Resolution();
+  SetOrthoSizeForMultiDevice();
+  platform::DontDestroyOnLoad(GetGameObject());
+}
+
+void CheckResolution::Resolution() {
+  const int width = platform::Screen::GetWidth();
+  const int height = platform::Screen::GetHeight();
+  checkResolution = static_cast<float>(width) / static_cast<float>(height);
+  const Fit fit = Classify(checkResolution);
+  orthoSiz = fit.orthoSize;
+  if (canvasScaler) {
+    canvasScaler->matchWidthOrHeight = fit.matchWidthOrHeight;
+  } else {
+    platform::Log::Warning("CheckResolution::Resolution: no canvas scaler is set on '{}'; only the camera adapts",
+                           GetGameObject()->GetName());
+  }
+  platform::Log::Error("======== Screen {} x {}, ratio {} ========", width, height, checkResolution);
+  platform::Log::Error("======== Screen class: {} (camera size {}, canvas balance {}) ========",
+                       ClassName(fit.screenClass), orthoSiz, fit.matchWidthOrHeight);
+
+  if (!checkBegin) return;
+  const platform::Camera* camera = platform::Camera::GetMain();
+  // Without a camera yet, the screen's own shape is what the camera will have.
+  const float aspect = camera ? camera->GetAspect() : checkResolution;
+  DataParam::camHeight = orthoSiz;
+  DataParam::camWidth = orthoSiz * aspect;
+  checkBegin = false;
+}
+
+void CheckResolution::SetOrthoSizeForMultiDevice() {
+  platform::Camera* camera = platform::Camera::GetMain();
+  if (!camera) {
+    platform::Log::Warning("CheckResolution::SetOrthoSizeForMultiDevice: no main camera to size");
+    return;
+  }
+  camera->orthographicSize = orthoSiz;
+  platform::Log::Error("======== Camera size {} ========", orthoSiz);
+}
+
+void CheckResolution::Reflect(platform::TypeBuilder<CheckResolution>& t) {
+  t.Field("canvasScaler", &CheckResolution::canvasScaler);
+}
+
+}  // namespace game

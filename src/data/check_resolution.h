@@ -1,0 +1,66 @@
+#pragma once
+// CheckResolution fits the game to the screen's aspect ratio: it picks the main camera's
+// vertical view size (larger on taller screens) and the interface canvas's width-or-height
+// balance, once when created, and re-applies the camera size to each new screen's camera.
+
+#include "gameplay/singleton1.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/statics.h"
+
+namespace platform {
+class CanvasScaler;
+}
+
+namespace game {
+
+class CheckResolution : public Singleton1<CheckResolution> {
+ public:
+  /// The screen classes, tested in this order.
+  enum class ScreenClass { Tablet, SmallPhone, HdPhone, TallPhone, Other, TallestPhone };
+
+  /// What a screen of one aspect ratio gets.
+  struct Fit {
+    ScreenClass screenClass;
+    /// The canvas scaler's balance: 0 matches the width, 1 the height.
+    float matchWidthOrHeight;
+    /// The camera's orthographic size: half the vertical view, in world units.
+    float orthoSize;
+  };
+
+  /// Above this width ÷ height a screen counts as the tallest phone class no more: 36 ÷ 85 in
+  /// single precision.
+  static constexpr float kTallestRatio = 0.42352941f;
+
+  /// The first CheckResolution created; it survives every scene change. Not owned.
+  static inline platform::Static<platform::Ref<CheckResolution>> instance{};
+  /// True until the first classification of the run has published the camera extents.
+  static inline platform::Static<bool> checkBegin{true};
+
+  /// Registers as `instance` when none is set, classifies the screen, sizes the main camera
+  /// and keeps its object across scene loads.
+  void Awake() override;
+
+  /// Classifies the screen from platform::Screen, sets the camera size to use and the canvas
+  /// scaler's balance, and on the run's first call publishes DataParam::camHeight and camWidth.
+  void Resolution();
+  /// Sets the main camera's orthographic size to this screen's; logs when there is no camera.
+  void SetOrthoSizeForMultiDevice();
+
+  /// The fit for a width ÷ height `ratio`, compared in single precision.
+  static Fit Classify(float ratio);
+  /// A short name of the class for diagnostic lines.
+  static const char* ClassName(ScreenClass screenClass);
+
+  /// The camera size chosen by the last Resolution(); 6.4 before it.
+  float GetOrthoSize() const { return orthoSiz; }
+
+  static void Reflect(platform::TypeBuilder<CheckResolution>& t);
+
+ private:
+  float checkResolution = 0.0f;
+  platform::Ref<platform::CanvasScaler> canvasScaler;
+  float orthoSiz = 6.4f;
+};
+
+}  // namespace game
