@@ -28,7 +28,7 @@ class CheckResolution : public Singleton1<CheckResolution> {
     float orthoSize;
   };
 
-  /// Above this width ÷ height a screen counts as the tallest phone class no more: 36 ÷ 85 in
+  /// Screens whose width ÷ height is at or below this are the tallest class: 36 ÷ 85 in
   /// single precision.
   static constexpr float kTallestRatio = 0.42352941f;
 
