@@ -34,6 +34,12 @@ class Static {
   }
   operator T&() { return value_; }
   operator const T&() const { return value_; }
+  /// Truth of a pointer-like value (`if (DataController::instance)`).
+  explicit operator bool() const
+    requires(!std::is_same_v<T, bool> && requires(const T& v) { static_cast<bool>(v); })
+  {
+    return static_cast<bool>(value_);
+  }
   T& get() { return value_; }
   const T& get() const { return value_; }
 
