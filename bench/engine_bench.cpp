@@ -9,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/tween/tweens.h"
 
 using namespace platform;
 
@@ -71,5 +72,23 @@ BENCHMARK(BM_EngineFrame)
     ->Args({0, 200, 1})
     ->ArgNames({"components", "routines", "perObject"})
     ->Unit(benchmark::kMicrosecond);
+
+// What running tweens add to a frame: each moves its own object, forever.
+void BM_EngineFrameWithTweens(benchmark::State& state) {
+  Log::SetConsoleOutput(false);
+  Engine engine;
+  const int tweens = static_cast<int>(state.range(0));
+  for (int i = 0; i < tweens; ++i) {
+    GameObject* go = GameObject::Create("tweened");
+    Tweens::Move(go->GetTransform(), {1, 2, 0}, 0.5f + static_cast<float>(i % 7) * 0.1f)
+        .SetLoops(-1, LoopType::Yoyo);
+  }
+  engine.StepFrames(2, kFrame);
+  for (auto _ : state) engine.Step(kFrame);
+  state.SetItemsProcessed(state.iterations() * tweens);
+  Log::SetConsoleOutput(true);
+}
+
+BENCHMARK(BM_EngineFrameWithTweens)->Arg(200)->Arg(1000)->ArgName("tweens")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -30,6 +30,7 @@ class LocalizationManager : public EngineSystem {
   /// The preferences key the chosen language name is stored under.
   static constexpr const char* kLanguagePreference = "LANGUAGE";
 
+  /// A manager for `engine`, which owns it (Engine::GetSystem makes it).
   explicit LocalizationManager(Engine& engine);
   ~LocalizationManager() override;
 
@@ -39,6 +40,7 @@ class LocalizationManager : public EngineSystem {
   /// Loads the languages from the resource folder Localization/ the first time it is called,
   /// then restores the saved language (or takes the first enabled one).
   void InitializeIfNeeded();
+  /// True once languages were loaded (or their loading was tried).
   bool IsInitialized() const { return initialized_; }
   /// Replaces every language with those in `folder` (its languages.json and term files),
   /// keeps the current language when it still exists, and refreshes every label. Problems
@@ -76,8 +78,9 @@ class LocalizationManager : public EngineSystem {
   /// Raised after the current language changed (labels are already refreshed).
   Event<> onLanguageChanged;
 
-  /// Labels register while enabled so a language change reaches them; Localize use.
+  /// Registers a label (borrowed) for refreshes after language changes; Localize use.
   void AddLabel(Localize* label);
+  /// Forgets a label; Localize use.
   void RemoveLabel(Localize* label);
 
  private:

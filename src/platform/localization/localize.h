@@ -18,6 +18,7 @@ class Localize : public Component {
   /// (code that edits the shown text, such as a placeholder filled in, starts again from
   /// the translation) and even while the object is inactive.
   void SetTerm(const std::string& term);
+  /// The term shown; empty until set.
   const std::string& GetTerm() const { return term_; }
   /// Writes the current translation of the term into the object's text; an empty term
   /// leaves the text alone. The manager calls it after a language change.
@@ -25,8 +26,10 @@ class Localize : public Component {
 
   /// Follows language changes while enabled and shows the current translation.
   void OnEnable() override;
+  /// Stops following language changes.
   void OnDisable() override;
 
+  /// Data sets "term"; interface events may call SetTerm and OnLocalize.
   static void Reflect(TypeBuilder<Localize>& t);
 
  private:

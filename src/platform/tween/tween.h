@@ -45,31 +45,53 @@ class TweenCore {
   /// True when the tween was given a target and that target has been destroyed.
   bool TargetGone() const { return target != nullptr && !(targetToken && targetToken->alive); }
 
-  // Settings.
+  // Settings, written through the handle.
+  /// Shape of the motion.
   Ease ease = Ease::OutQuad;
+  /// Swing of the Back eases.
   float overshoot = kDefaultOvershoot;
+  /// Seconds of one loop.
   float duration = 0;
+  /// Seconds before the start.
   float delay = 0;
-  int loops = 1;  // -1: forever
+  /// Loops to play; -1 forever.
+  int loops = 1;
+  /// What happens between loops.
   LoopType loopType = LoopType::Restart;
+  /// Name for kills and queries by id.
   std::string id;
+  /// Advances on unscaled time.
   bool unscaled = false;
+  /// The end value is added to the start value.
   bool relative = false;
+  /// Leaves the system when complete.
   bool autoKill = true;
+  /// Runs once on completion.
   std::function<void()> onComplete;
+  /// Runs after every step.
   std::function<void()> onUpdate;
-  const Object* target = nullptr;  // identity only; read through the token
+  /// The object worked on, compared by identity only; read it through `targetToken`.
+  const Object* target = nullptr;
+  /// Tells whether `target` still exists.
   std::shared_ptr<LifeToken> targetToken;
 
-  // State.
+  // State, kept by the timeline and the system.
+  /// Removed at the end of the system's next walk; handles ignore it from now on.
   bool killed = false;
+  /// Not advanced until played again.
   bool paused = false;
+  /// The start values have been read.
   bool started = false;
+  /// At its end (seen only when `autoKill` is false).
   bool complete = false;
+  /// Seconds of the delay that have passed.
   double delayElapsed = 0;
-  double position = 0;  // seconds into the current loop
+  /// Seconds into the current loop.
+  double position = 0;
+  /// Loops finished.
   int completedLoops = 0;
-  std::int64_t holdFrame = -1;  // the frame it was made or restarted in does not advance it
+  /// The frame it was made or restarted in, which does not advance it.
+  std::int64_t holdFrame = -1;
 
  protected:
   /// Reads the start values from the target, once, when the delay is over.

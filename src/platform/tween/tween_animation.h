@@ -40,6 +40,7 @@ struct EnumNames<TweenAnimationType> {
 
 class TweenAnimation : public Component {
  public:
+  /// What is animated.
   TweenAnimationType animationType = TweenAnimationType::Move;
   /// The object animated; this component's object when unset.
   Ref<GameObject> target;
@@ -49,11 +50,13 @@ class TweenAnimation : public Component {
   float endValueFloat = 0;
   /// Seconds of one loop.
   float duration = 1;
+  /// Shape of the motion.
   Ease ease = Ease::OutQuad;
   /// Seconds before the tween starts, each time it is played from the start.
   float delay = 0;
   /// Loops to play; -1 forever.
   int loops = 1;
+  /// What happens between loops.
   LoopType loopType = LoopType::Restart;
   /// Id of the tween, for Tweens::KillById and Tweens::IsTweening.
   std::string id;
@@ -97,6 +100,7 @@ class TweenAnimation : public Component {
   /// Kills the tween.
   void OnDestroy() override;
 
+  /// The fields and calls prefab data may use, by the names above.
   static void Reflect(TypeBuilder<TweenAnimation>& t);
 
  private:

@@ -42,6 +42,7 @@ class TweenPath {
   Vector3 Evaluate(float fraction) const;
   /// Total length in world units (of the sampled curve for CatmullRom).
   float GetLength() const { return lengths_.empty() ? 0.0f : lengths_.back(); }
+  /// The waypoints, first to last.
   const std::vector<Vector3>& GetPoints() const { return points_; }
 
  private:

@@ -16,6 +16,7 @@ class Object;
 
 class TweenSystem : public EngineSystem {
  public:
+  /// A system for `engine`, which owns it (Engine::GetSystem makes it).
   explicit TweenSystem(Engine& engine);
   ~TweenSystem() override;
 
@@ -40,6 +41,8 @@ class TweenSystem : public EngineSystem {
   /// SetAutoKill(false) included.
   int ActiveCount() const;
 
+  /// Advances every playing tween by the frame's scaled or unscaled time, then drops the
+  /// killed ones.
   void AfterRoutines() override;
 
  private:
