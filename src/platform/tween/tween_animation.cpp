@@ -42,8 +42,20 @@ void TweenAnimation::Start() {
 
 void TweenAnimation::OnDestroy() { Kill(); }
 
+void TweenAnimation::SetTarget(Ref<GameObject> target) {
+  target_ = target;
+  hasTarget_ = target_ != nullptr;
+}
+
+GameObject* TweenAnimation::GetTarget() const { return hasTarget_ ? target_.Get() : GetGameObject(); }
+
 Tween TweenAnimation::Create() {
-  GameObject* go = target ? target.Get() : GetGameObject();
+  GameObject* go = GetTarget();
+  if (!go) {
+    Log::Error("TweenAnimation on '{}': the object it animates has been destroyed; nothing plays",
+               GetGameObject()->GetName());
+    return {};
+  }
   Transform* transform = go->GetTransform();
   auto* rect = dynamic_cast<RectTransform*>(transform);
   const auto needs = [go](const char* what) {
@@ -92,7 +104,7 @@ Tween TweenAnimation::Create() {
 
 void TweenAnimation::Reflect(TypeBuilder<TweenAnimation>& t) {
   t.Field("animationType", &TweenAnimation::animationType)
-      .Field("target", &TweenAnimation::target)
+      .Setter("target", &TweenAnimation::SetTarget)
       .Field("endValueV3", &TweenAnimation::endValueV3)
       .Field("endValueFloat", &TweenAnimation::endValueFloat)
       .Field("duration", &TweenAnimation::duration)

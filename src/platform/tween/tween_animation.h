@@ -42,8 +42,6 @@ class TweenAnimation : public Component {
  public:
   /// What is animated.
   TweenAnimationType animationType = TweenAnimationType::Move;
-  /// The object animated; this component's object when unset.
-  Ref<GameObject> target;
   /// End position, scale, punch or shake strength (see the type).
   Vector3 endValueV3{0, 0, 0};
   /// End alpha or angle in degrees (see the type).
@@ -79,6 +77,12 @@ class TweenAnimation : public Component {
   /// Raised each time the tween completes.
   Event<> onComplete;
 
+  /// Animates `target` instead of this component's object (null: this object again).
+  void SetTarget(Ref<GameObject> target);
+  /// The object animated: the one set, else this component's object; null when the one set
+  /// has been destroyed.
+  GameObject* GetTarget() const;
+
   /// Starts the tween: resumes it when paused, runs it again from the start when it has
   /// completed, makes it (reading the start value now) when there is none.
   void Play();
@@ -105,6 +109,8 @@ class TweenAnimation : public Component {
 
  private:
   Tween Create();
+  Ref<GameObject> target_;
+  bool hasTarget_ = false;  // tells a destroyed target from none
   Tween tween_;
 };
 

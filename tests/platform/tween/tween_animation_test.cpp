@@ -34,7 +34,11 @@ class CompletionCounter : public Component {
 constexpr const char* kPanel = R"({
   "id": "root",
   "name": "panelEnd",
-  "components": [{"type": "CompletionCounter"}],
+  "components": [
+    {"type": "CompletionCounter"},
+    {"type": "TweenAnimation", "target": "#glow", "animationType": "AnchorPos", "endValueV3": [30, 40],
+     "duration": 0.25, "isRelative": true, "delay": 0.25}
+  ],
   "children": [
     {"id": "next", "name": "next", "scale": [0.5, 0.5, 0], "components": [
       {"type": "TweenAnimation", "id": "dtAnimWin", "animationType": "PunchScale", "endValueV3": [0.1, 0.1, 0],
@@ -44,9 +48,7 @@ constexpr const char* kPanel = R"({
     {"id": "glow", "name": "glow", "rect": {"anchoredPosition": [0, 0]}, "components": [
       {"type": "CanvasGroup", "alpha": 0},
       {"type": "TweenAnimation", "id": "dtAnimLose", "animationType": "Fade", "endValueFloat": 1,
-       "duration": 0.5, "ease": "Linear", "loops": -1, "loopType": "Yoyo", "autoPlay": false},
-      {"type": "TweenAnimation", "animationType": "AnchorPos", "endValueV3": [30, 40], "duration": 0.25,
-       "isRelative": true, "delay": 0.25}
+       "duration": 0.5, "ease": "Linear", "loops": -1, "loopType": "Yoyo", "autoPlay": false}
     ]}
   ]
 })";
@@ -82,7 +84,7 @@ TEST_F(TweenAnimationTest, DataConfiguresWhatPlaysAndWhen) {
   EXPECT_EQ(lose->ease, Ease::Linear);
   EXPECT_EQ(lose->loopType, LoopType::Yoyo);
 
-  // Only the auto-playing move runs (made in Start of the first frame, it moves from the
+  // Only the auto-playing move of the root runs, on the rectangle it targets (made in Start of the first frame, it moves from the
   // second); it waits out its delay, then moves by its offset.
   Frames(15);
   EXPECT_FALSE(win->IsPlaying());
@@ -161,7 +163,7 @@ TEST_F(TweenAnimationTest, ATargetObjectAndItsDestruction) {
   GameObject* owner = GameObject::Create("owner");
   GameObject* moved = GameObject::Create("moved");
   auto* anim = owner->AddComponent<TweenAnimation>();
-  anim->target = moved;
+  anim->SetTarget(moved);
   anim->animationType = TweenAnimationType::Scale;
   anim->endValueV3 = {2, 2, 2};
   anim->duration = 0.5f;
@@ -173,6 +175,28 @@ TEST_F(TweenAnimationTest, ATargetObjectAndItsDestruction) {
   Destroy(anim);
   Frames(1);
   EXPECT_EQ(TweenSystem::Get().ActiveCount(), 0);
+}
+
+TEST_F(TweenAnimationTest, ADestroyedTargetIsNotReplacedByTheOwnObject) {
+  LogCapture log;
+  GameObject* owner = GameObject::Create("owner");
+  GameObject* moved = GameObject::Create("moved");
+  auto* anim = owner->AddComponent<TweenAnimation>();
+  anim->autoPlay = false;
+  anim->animationType = TweenAnimationType::Move;
+  anim->endValueV3 = {5, 0, 0};
+  anim->SetTarget(moved);
+  DestroyImmediate(moved);
+  EXPECT_EQ(anim->GetTarget(), nullptr);
+  anim->Play();
+  Frames(60);
+  EXPECT_EQ(owner->GetTransform()->GetPosition(), Vector3(0, 0, 0));
+  EXPECT_TRUE(log.Contains("destroyed"));
+  // Cleared, the component animates its own object again.
+  anim->SetTarget(nullptr);
+  anim->Play();
+  Frames(61);
+  EXPECT_EQ(owner->GetTransform()->GetPosition(), Vector3(5, 0, 0));
 }
 
 TEST_F(TweenAnimationTest, WhatCannotBeAnimatedIsReportedWithTheObject) {
