@@ -2,7 +2,8 @@
 // One named animation of a skeleton: keyframed bone rotation, translation and scale, slot
 // attachment and colour switches, draw-order changes and timed events. Bone values are offsets
 // from the setup pose (rotation and translation added, scale multiplied), so a rig can be
-// re-posed without re-keying its animations.
+// re-posed without re-keying its animations. Every timeline holds its first key's value before
+// that key and its last key's value after the last.
 
 #include "platform/math/math.h"
 #include "platform/skeleton/curve.h"

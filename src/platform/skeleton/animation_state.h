@@ -103,7 +103,7 @@ class AnimationState {
 
   /// Plays animation `name` on `track` now, replacing what plays there (which ends, after a
   /// crossfade when a mix applies) and dropping what was queued. Returns the new entry, or null
-  /// after logging when the name is unknown or the track negative; then nothing changes.
+  /// after logging when the name is unknown or the track outside 0..31; then nothing changes.
   TrackEntry* SetAnimation(int track, const std::string& name, bool loop);
   /// Queues animation `name` after the last entry of `track`: it starts when that entry's track
   /// time reaches `delay` seconds, or its animation's duration when `delay` is 0 or less. On an

@@ -41,7 +41,8 @@ class SkeletonAnimation : public Renderer {
   /// The state that plays this figure's animations; owned by this component.
   AnimationState& GetAnimationState() { return state_; }
   const AnimationState& GetAnimationState() const { return state_; }
-  /// The posed skeleton; empty until data is set. Owned by this component.
+  /// The posed skeleton; empty until data is set. Owned by this component and replaced by
+  /// SetSkeletonData, so hold bones by name rather than by reference across that call.
   Skeleton& GetSkeleton() { return *skeleton_; }
   const Skeleton& GetSkeleton() const { return *skeleton_; }
   /// Where bone `boneName` is in the scene (world units), for attaching things; this object's

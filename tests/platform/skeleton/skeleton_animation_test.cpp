@@ -2,6 +2,8 @@
 // listeners through the frame loop, and its parts drawn where its bones put them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
