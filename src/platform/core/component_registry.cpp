@@ -196,6 +196,9 @@ struct Parser {
         const std::string typeName = c["type"].get<std::string>();
         const ComponentType* type = registry.Find(typeName);
         if (!type) ctx.Fail("uses the unknown component type '" + typeName + "'");
+        if (!type->add && !type->isTransform && !j.contains("prefab")) {
+          ctx.Fail("uses '" + typeName + "', a base type that cannot be added on its own");
+        }
         for (auto it = c.begin(); it != c.end(); ++it) {
           if (it.key() == "type") continue;
           if (it.key() == "enabled") {

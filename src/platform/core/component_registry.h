@@ -304,6 +304,7 @@ class TypeBuilder {
 class ComponentRegistry {
  public:
   /// Registers T under `name` (replacing an earlier entry) and runs `T::Reflect` if it exists.
+  /// An abstract T only lends its fields and methods to types registered with Base<T>().
   template <class T>
   TypeBuilder<T> Add(const std::string& name);
   const ComponentType* Find(const std::string& name) const;
@@ -360,6 +361,8 @@ TypeBuilder<T> ComponentRegistry::Add(const std::string& name) {
     type.isTransform = true;
     type.makeTransform = [] { return std::make_unique<T>(); };
     type.add = nullptr;
+  } else if constexpr (std::is_abstract_v<T>) {
+    type.add = nullptr;  // a base that only lends its fields to derived types
   } else {
     type.add = [](GameObject* go) -> Component* { return go->AddComponent<T>(); };
   }
