@@ -292,6 +292,7 @@ struct Builder {
         if (!c) ctx.Fail("sets '" + spec.type->name + "' fields on an object whose transform is not one");
       } else {
         if (node.prefab) c = spec.type->find(go);
+        if (!c && !spec.type->add) ctx.Fail("patches '" + spec.type->name + "', which its prefab does not have");
         if (!c) c = spec.type->add(go);
       }
       pending.push_back({&node, &spec, c});
