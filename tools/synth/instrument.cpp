@@ -7,8 +7,9 @@
 namespace game::synth {
 
 Signal RenderNote(const Patch& patch, const NoteEvent& note, std::uint64_t seed) {
+  // One sample past the release's end, so every note closes on an exact zero.
   const double length = std::max(patch.envelope.Length(note.gate), 0.0);
-  Signal out(SecondsToSamples(length), 0.0f);
+  Signal out(static_cast<std::size_t>(std::ceil(length * kSampleRate)) + 1, 0.0f);
 
   std::vector<Oscillator> oscillators;
   std::vector<double> ratios;

@@ -70,8 +70,10 @@ float Oscillator::Next(double hz, double phaseModulation) {
     case Wave::Square: {
       value = p < pulseWidth ? 1.0 : -1.0;
       value += PolyBlep(p, dt) - PolyBlep(Wrap(p - pulseWidth), dt);
-      // A narrow pulse sits off-centre; remove its average so it adds no DC.
+      // A narrow pulse sits off-centre: remove its average so it adds no DC, then scale its
+      // longer side back within full scale.
       value -= 2.0 * pulseWidth - 1.0;
+      value /= 2.0 * std::max(pulseWidth, 1.0 - pulseWidth);
       break;
     }
     case Wave::Triangle: {

@@ -102,9 +102,12 @@ ClipRecipe Collide() {
 // A little fanfare in C major: three quick steps up the triad into a held top C over the full
 // chord, with a glint of bells at the peak.
 ClipRecipe Win() {
-  Track lead = MakeTrack("brass", patches::Brass(), Score("C5:0.08 E5:0.08 G5:0.1 C6:0.55"));
-  Track chord = MakeTrack("chord", patches::Brass(), Score("r:0.26 E5+G5:0.55"), 0.45f);
-  Track bass = MakeTrack("bass", patches::Bass(), Score("r:0.26 C3:0.5"), 0.6f);
+  // The pickup notes are short, so their brass opens at once to be heard as clearly as the top.
+  Patch bright = patches::Brass();
+  bright.filter.envelope = {0.008, 0.2, 0.6, 0.08};
+  Track lead = MakeTrack("brass", bright, Score("C5:0.08 E5:0.08 G5:0.1 C6:0.55"));
+  Track chord = MakeTrack("chord", patches::Brass(), Score("r:0.26 E5+G5:0.55"), 0.3f);
+  Track bass = MakeTrack("bass", patches::Bass(), Score("r:0.26 C3:0.5"), 0.3f);
   Track glint = MakeTrack("glint", patches::MusicBox(), Score("r:0.3 G6:0.06 C7:0.06 E7:0.3"), 0.22f);
   for (Track* t : {&lead, &chord, &glint}) t->reverbSend = 0.35f;
   ClipRecipe clip = Effect("Game/win", "the character wins: a bright little fanfare", 1.15,
