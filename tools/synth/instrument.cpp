@@ -25,7 +25,6 @@ Signal RenderNote(const Patch& patch, const NoteEvent& note, std::uint64_t seed)
   OnePoleHighPass highPass;
   StateVariableFilter resonant(patch.filter.kind == FilterSettings::Kind::BandPass ? FilterMode::BandPass
                                                                                    : FilterMode::LowPass);
-  const double keyFactor = std::pow(note.hz / 440.0, patch.filter.keyTrack);
 
   for (std::size_t n = 0; n < out.size(); ++n) {
     const double t = static_cast<double>(n) / kSampleRate;
@@ -51,7 +50,7 @@ Signal RenderNote(const Patch& patch, const NoteEvent& note, std::uint64_t seed)
     const FilterSettings& f = patch.filter;
     if (f.kind != FilterSettings::Kind::None) {
       const double opening = f.envelopeOctaves == 0.0 ? 0.0 : f.envelopeOctaves * f.envelope.Level(t, note.gate);
-      const double cutoff = f.cutoffHz * keyFactor * (opening == 0.0 ? 1.0 : std::exp2(opening));
+      const double cutoff = f.cutoffHz * (opening == 0.0 ? 1.0 : std::exp2(opening));
       switch (f.kind) {
         case FilterSettings::Kind::LowPass:
           lowPass.SetCutoff(cutoff);

@@ -39,7 +39,6 @@ struct FilterSettings {
   double resonance = 0.0;        ///< 0..0.98, resonant kinds only
   double envelopeOctaves = 0.0;  ///< how far the envelope opens the cutoff at its peak
   Adsr envelope{0.005, 0.2, 0.0, 0.1};
-  double keyTrack = 0.0;         ///< 1 moves the cutoff with the note's pitch, 0 keeps it fixed
 
   /// A filter of `kind` with its corner at `hz`; `resonance` applies to the resonant kinds.
   FilterSettings(Kind kind = Kind::None, double hz = 20000.0, double resonance = 0.0)
@@ -70,8 +69,8 @@ struct NoteEvent {
   float velocity = 1.0f;  ///< linear level, 0..1
 };
 
-/// Samples of `note` played by `patch`, from note-on to the end of its release; `seed` makes
-/// noise partials distinct yet repeatable.
+/// Samples of `note` played by `patch`, from note-on to one sample past the end of its release
+/// (so the last is silent); `seed` makes noise partials distinct yet repeatable.
 Signal RenderNote(const Patch& patch, const NoteEvent& note, std::uint64_t seed = 1);
 
 }  // namespace game::synth

@@ -44,8 +44,10 @@ int main(int argc, char** argv) {
   bool list = false, summary = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if ((arg == "--out" || arg == "--only") && i + 1 < argc) {
-      (arg == "--out" ? out : only.emplace_back()) = argv[++i];
+    if (arg == "--out" && i + 1 < argc) {
+      out = argv[++i];
+    } else if (arg == "--only" && i + 1 < argc) {
+      only.push_back(argv[++i]);
     } else if (arg == "--list") {
       list = true;
     } else if (arg == "--summary") {

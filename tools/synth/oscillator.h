@@ -30,8 +30,6 @@ class Oscillator {
   /// The next sample at `hz` (may change every sample), in [-1, 1]; `phaseModulation` (cycles)
   /// shifts a sine's phase for frequency modulation and is ignored by the other waves.
   float Next(double hz, double phaseModulation = 0.0);
-  /// The current phase in cycles, [0, 1).
-  double Phase() const { return phase; }
 
  private:
   Wave wave;

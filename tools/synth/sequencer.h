@@ -22,6 +22,7 @@ struct ParsedNotes {
   std::vector<Note> notes;
   double beats = 0.0;  ///< the written length of the whole text, rests included
   std::string error;   ///< empty on success; otherwise names the offending token
+  /// True when the text was read without error.
   bool ok() const { return error.empty(); }
 };
 

@@ -31,10 +31,4 @@ inline double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0)
 /// A frequency ratio of `semitones` equal-tempered semitones (cents are hundredths).
 inline double SemitonesToRatio(double semitones) { return std::pow(2.0, semitones / 12.0); }
 
-/// Adds `source` into `target` starting at sample `offset`, scaled by `gain`; grows `target` as needed.
-inline void MixInto(Signal& target, const Signal& source, std::size_t offset, float gain = 1.0f) {
-  if (target.size() < offset + source.size()) target.resize(offset + source.size(), 0.0f);
-  for (std::size_t i = 0; i < source.size(); ++i) target[offset + i] += gain * source[i];
-}
-
 }  // namespace game::synth

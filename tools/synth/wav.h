@@ -25,6 +25,7 @@ struct WavData {
 struct WavResult {
   WavData wav;
   std::string error;  ///< empty on success
+  /// True when the bytes held a playable file.
   bool ok() const { return error.empty(); }
 };
 
