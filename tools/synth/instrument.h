@@ -14,7 +14,7 @@ namespace game::synth {
 
 /// One oscillator of a patch, tuned relative to the note.
 struct Partial {
-  Wave wave = Wave::Sine;
+  Wave wave = Wave::Sine;     ///< the cycle's shape
   double ratio = 1.0;         ///< frequency as a multiple of the note's (ignored by noise)
   float gain = 1.0f;          ///< linear level in the patch's mix
   double detuneCents = 0.0;   ///< fine offset, for chorus-like beating between partials
@@ -33,12 +33,13 @@ struct Partial {
 
 /// The filter stage of a patch; its cutoff can follow an envelope of its own.
 struct FilterSettings {
+  /// One-pole low or high pass (gentle), or the resonant two-pole low or band pass.
   enum class Kind { None, LowPass, HighPass, ResonantLowPass, BandPass };
-  Kind kind = Kind::None;
+  Kind kind = Kind::None;        ///< None lets the tone through untouched
   double cutoffHz = 20000.0;     ///< corner at rest
   double resonance = 0.0;        ///< 0..0.98, resonant kinds only
   double envelopeOctaves = 0.0;  ///< how far the envelope opens the cutoff at its peak
-  Adsr envelope{0.005, 0.2, 0.0, 0.1};
+  Adsr envelope{0.005, 0.2, 0.0, 0.1};  ///< shape of the opening over each note
 
   /// A filter of `kind` with its corner at `hz`; `resonance` applies to the resonant kinds.
   FilterSettings(Kind kind = Kind::None, double hz = 20000.0, double resonance = 0.0)
@@ -49,16 +50,16 @@ struct FilterSettings {
 
 /// Everything about how a note sounds except its pitch, start and length.
 struct Patch {
-  std::vector<Partial> partials{Partial{}};
-  Adsr envelope;
-  Glide glide;
+  std::vector<Partial> partials{Partial{}};  ///< oscillators summed, each at its own gain
+  Adsr envelope;                ///< loudness over the note
+  Glide glide;                  ///< pitch slide into the note
   double vibratoHz = 0.0;       ///< rate of the pitch wobble
   double vibratoCents = 0.0;    ///< depth of the pitch wobble
   double vibratoDelay = 0.0;    ///< seconds before the wobble fades in
   double fmRatio = 0.0;         ///< sine partials are phase-modulated at this multiple of the note; 0 is off
   double fmIndex = 0.0;         ///< peak phase swing at note-on, in cycles
   double fmDecay = 0.3;         ///< seconds for the modulation depth to fall by e
-  FilterSettings filter;
+  FilterSettings filter;        ///< tone shaping after the oscillators
   float gain = 1.0f;            ///< linear output level
 };
 

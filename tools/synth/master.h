@@ -17,9 +17,9 @@ enum class Loudness {
 
 /// A clip's loudness target and ceiling.
 struct MasterSettings {
-  Loudness measure = Loudness::ShortTerm;
+  Loudness measure = Loudness::ShortTerm;  ///< how the target is read
   double targetDb = -18.0;  ///< the level the measure should read, dBFS
-  LimiterSettings limiter;
+  LimiterSettings limiter;  ///< the ceiling and how it is held
 };
 
 /// Folds everything past `period` samples back onto the start (adding it there) and cuts the

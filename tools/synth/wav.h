@@ -11,8 +11,8 @@ namespace game::synth {
 
 /// The contents of a 16-bit PCM WAV file.
 struct WavData {
-  int sampleRate = kSampleRate;
-  int channels = 1;
+  int sampleRate = kSampleRate;  ///< samples per second per channel
+  int channels = 1;              ///< 1 mono, 2 stereo
   std::vector<std::int16_t> samples;  ///< interleaved when there is more than one channel
 
   /// Seconds of audio.
@@ -23,7 +23,7 @@ struct WavData {
 
 /// A WavData read from memory, or why it is not a file the game can play.
 struct WavResult {
-  WavData wav;
+  WavData wav;        ///< the file's contents; empty on error
   std::string error;  ///< empty on success
   /// True when the bytes held a playable file.
   bool ok() const { return error.empty(); }
