@@ -1,0 +1,32 @@
+#pragma once
+// A clip of the game as a recipe: the arrangement that plays it, how long it is, whether it
+// loops, and the loudness it is mastered to.
+
+#include <string>
+
+#include "tools/synth/master.h"
+#include "tools/synth/mixer.h"
+#include "tools/synth/signal.h"
+
+namespace game::synth {
+
+/// Everything needed to render one clip file.
+struct ClipRecipe {
+  std::string path;             ///< file path under the sounds folder, without ".wav": "Game/drag"
+  std::string description;      ///< what the player hears, for the listing
+  Arrangement arrangement;      ///< the music or effect itself
+  double seconds = 1.0;         ///< a one-shot's whole length, tail included
+  double loopBeats = 0.0;       ///< above 0 the clip is a seamless loop of this many beats
+  double tailSeconds = 4.0;     ///< how long a loop's last notes and room ring on into its start
+  double fadeOutSeconds = 0.05; ///< a one-shot's closing fade, so it ends in silence
+  MasterSettings master;        ///< loudness target and ceiling
+
+  /// True when the clip is meant to repeat without a seam.
+  bool IsLoop() const { return loopBeats > 0.0; }
+};
+
+/// Renders `recipe` to its final samples: mixed, cleaned of DC, folded into a loop or faded
+/// out, and mastered to its loudness under the ceiling.
+Signal RenderClip(const ClipRecipe& recipe);
+
+}  // namespace game::synth
