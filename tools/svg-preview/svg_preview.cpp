@@ -3,7 +3,7 @@
 //
 //   svg-preview IN.svg OUT.png [--scale S]            one sprite, transparent background
 //   svg-preview --out DIR [--scale S] IN.svg...       one PNG per sprite, named after it
-//   svg-preview --sheet OUT.png [--cell PX] [--columns N] IN.svg...
+//   svg-preview --sheet OUT.png [--cell PX | --cell WxH] [--columns N] IN.svg...
 //                                                     every sprite fitted into a cell of a
 //                                                     checkered contact sheet
 //
@@ -79,13 +79,13 @@ void FillChecker(SDL_Surface* sheet, int square) {
   }
 }
 
-// Fits every sprite into a `cell`-pixel square, rendered at that size (not scaled bitmaps), so
-// thin strokes look as they will in play.
-int MakeSheet(const std::string& out, const std::vector<std::string>& inputs, int cell, int columns) {
+// Fits every sprite into a cell of `cellW` x `cellH` pixels, rendered at that size (not scaled
+// bitmaps), so thin strokes look as they will in play.
+int MakeSheet(const std::string& out, const std::vector<std::string>& inputs, int cellW, int cellH, int columns) {
   const int gap = 8;
   const int count = static_cast<int>(inputs.size());
   const int rows = (count + columns - 1) / columns;
-  Surface sheet(SDL_CreateRGBSurfaceWithFormat(0, columns * (cell + gap) + gap, rows * (cell + gap) + gap, 32,
+  Surface sheet(SDL_CreateRGBSurfaceWithFormat(0, columns * (cellW + gap) + gap, rows * (cellH + gap) + gap, 32,
                                                SDL_PIXELFORMAT_RGBA32));
   if (!sheet) {
     std::fprintf(stderr, "cannot make a %d x %d sheet (%s)\n", columns, rows, SDL_GetError());
@@ -100,7 +100,7 @@ int MakeSheet(const std::string& out, const std::vector<std::string>& inputs, in
       ++failures;
       continue;
     }
-    const float fit = std::min(static_cast<float>(cell) / intrinsic->w, static_cast<float>(cell) / intrinsic->h);
+    const float fit = std::min(static_cast<float>(cellW) / intrinsic->w, static_cast<float>(cellH) / intrinsic->h);
     const int w = std::max(1, static_cast<int>(intrinsic->w * fit));
     const int h = std::max(1, static_cast<int>(intrinsic->h * fit));
     Surface sprite = LoadSvg(inputs[i], w, h);
@@ -110,8 +110,8 @@ int MakeSheet(const std::string& out, const std::vector<std::string>& inputs, in
     }
     std::printf("%s: %dx%d\n", inputs[i].c_str(), intrinsic->w, intrinsic->h);
     SDL_SetSurfaceBlendMode(sprite.get(), SDL_BLENDMODE_BLEND);
-    SDL_Rect at{gap + (i % columns) * (cell + gap) + (cell - sprite->w) / 2,
-                gap + (i / columns) * (cell + gap) + (cell - sprite->h) / 2, sprite->w, sprite->h};
+    SDL_Rect at{gap + (i % columns) * (cellW + gap) + (cellW - sprite->w) / 2,
+                gap + (i / columns) * (cellH + gap) + (cellH - sprite->h) / 2, sprite->w, sprite->h};
     SDL_BlitSurface(sprite.get(), nullptr, sheet.get(), &at);
   }
   if (!Save(sheet.get(), out)) ++failures;
@@ -122,7 +122,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: svg-preview IN.svg OUT.png [--scale S]\n"
                "       svg-preview --out DIR [--scale S] IN.svg...\n"
-               "       svg-preview --sheet OUT.png [--cell PX] [--columns N] IN.svg...\n");
+               "       svg-preview --sheet OUT.png [--cell PX | --cell WxH] [--columns N] IN.svg...\n");
   return 2;
 }
 
@@ -131,7 +131,7 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string outDir, sheet;
   float scale = 1;
-  int cell = 200, columns = 6;
+  int cellW = 200, cellH = 200, columns = 6;
   std::vector<std::string> inputs;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -143,7 +143,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--scale" && hasValue) {
       scale = std::strtof(argv[++i], nullptr);
     } else if (arg == "--cell" && hasValue) {
-      cell = std::atoi(argv[++i]);
+      const std::string size = argv[++i];
+      cellW = std::atoi(size.c_str());
+      const size_t x = size.find('x');
+      cellH = x == std::string::npos ? cellW : std::atoi(size.c_str() + x + 1);
     } else if (arg == "--columns" && hasValue) {
       columns = std::atoi(argv[++i]);
     } else if (arg.starts_with("--")) {
@@ -152,7 +155,7 @@ int main(int argc, char** argv) {
       inputs.push_back(arg);
     }
   }
-  if (inputs.empty() || !(scale > 0) || cell <= 0 || columns <= 0) return Usage();
+  if (inputs.empty() || !(scale > 0) || cellW <= 0 || cellH <= 0 || columns <= 0) return Usage();
 
   if (SDL_Init(0) != 0) {
     std::fprintf(stderr, "cannot start SDL (%s)\n", SDL_GetError());
@@ -160,7 +163,7 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   if (!sheet.empty()) {
-    status = MakeSheet(sheet, inputs, cell, columns);
+    status = MakeSheet(sheet, inputs, cellW, cellH, columns);
   } else if (!outDir.empty()) {
     std::filesystem::create_directories(outDir);
     for (const std::string& in : inputs) {
