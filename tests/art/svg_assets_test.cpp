@@ -1,13 +1,10 @@
 // Every shipped SVG must draw the way it was drawn by hand: it rasterises through the game's
-// loader at the size the engine reads from it, shows something, and uses only what that loader
-// understands (anything else is dropped silently, so a file can "work" and still look wrong).
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <gtest/gtest.h>
-
+// loader at the size the engine reads from it, shows something, keeps its shape when drawn
+// larger, and uses only what that loader understands (anything else is dropped silently, so a
+// file can "work" and still look wrong).
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -15,6 +12,10 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include "platform/core/resources.h"
 #include "platform/render/sprite.h"
@@ -81,8 +82,11 @@ std::vector<std::string> LoaderProblems(const std::string& svg) {
     problems.push_back("<svg> needs width, height and viewBox");
   } else {
     float x = 0, y = 0, vw = 0, vh = 0;
-    const float w = std::stof(root.at("width")), h = std::stof(root.at("height"));
-    if (std::sscanf(root.at("viewBox").c_str(), "%f %f %f %f", &x, &y, &vw, &vh) != 4 || vw <= 0 || vh <= 0) {
+    const float w = std::strtof(root.at("width").c_str(), nullptr);
+    const float h = std::strtof(root.at("height").c_str(), nullptr);
+    if (!(w > 0) || !(h > 0)) {
+      problems.push_back("width and height must be positive numbers");
+    } else if (std::sscanf(root.at("viewBox").c_str(), "%f %f %f %f", &x, &y, &vw, &vh) != 4 || vw <= 0 || vh <= 0) {
       problems.push_back("viewBox is not four numbers");
     } else if (std::abs(vw / vh - w / h) > 0.01f * (w / h)) {
       problems.push_back("viewBox and width/height differ in shape, so the loader letterboxes the art");
@@ -100,6 +104,8 @@ std::vector<std::string> LoaderProblems(const std::string& svg) {
     for (const auto& [name, value] : tag.attributes) {
       if (name == "class" || name == "style") problems.push_back(name + "= on <" + tag.name + "> is ignored; use attributes");
       if (name == "href" || name == "xlink:href") problems.push_back("<" + tag.name + "> refers to '" + value + "'");
+      // The loader's dashing leaves stray strokes across the sprite at most sizes.
+      if (name == "stroke-dasharray") problems.push_back("stroke-dasharray on <" + tag.name + ">: draw the dashes as separate segments");
       if (name != "fill" && name != "stroke" && name != "stop-color") continue;
       std::smatch m;
       if (value == "none" || std::regex_match(value, hex)) continue;
@@ -127,6 +133,36 @@ std::vector<std::string> LoaderProblems(const std::string& svg) {
 struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Rasterises SVG text as the game does, at `width` x `height`, as RGBA bytes; null on failure.
+Surface Raster(const std::string& svg, int width, int height) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  Surface drawn(IMG_LoadSizedSVG_RW(rw, width, height));
+  SDL_RWclose(rw);
+  if (!drawn) return nullptr;
+  return Surface(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+Uint8 Alpha(const SDL_Surface* s, int x, int y) {
+  return static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3];
+}
+
+// Share of pixels of `small` whose coverage differs clearly from the matching k x k block of
+// `large`; edges differ a little through anti-aliasing, a stray stroke differs a lot.
+double CoverageMismatch(const SDL_Surface* small, const SDL_Surface* large, int k) {
+  int mismatched = 0;
+  for (int y = 0; y < small->h; ++y) {
+    for (int x = 0; x < small->w; ++x) {
+      int sum = 0;
+      for (int dy = 0; dy < k; ++dy) {
+        for (int dx = 0; dx < k; ++dx) sum += Alpha(large, x * k + dx, y * k + dy);
+      }
+      if (std::abs(sum / (k * k) - Alpha(small, x, y)) > 128) ++mismatched;
+    }
+  }
+  return static_cast<double>(mismatched) / (small->w * small->h);
+}
 
 class SvgAssetsTest : public ::testing::Test {
  protected:
@@ -152,6 +188,8 @@ TEST(SvgLintTest, FlagsWhatTheLoaderWouldDropOrMisread) {
       {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" x2="10"><stop offset="0" stop-color="#FFFFFF"/></linearGradient><rect width="5" height="5" fill="url(#g)"/></svg>)svg",
        ""},
       {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><!-- <text> in a comment is fine --><circle r="2" fill="#FFF"/></svg>)svg", ""},
+      {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><circle r="4" fill="none" stroke="#FFF" stroke-dasharray="2 1"/></svg>)svg", "separate segments"},
+      {R"svg(<svg width="0" height="10" viewBox="0 0 10 10"><circle r="4" fill="#FFF"/></svg>)svg", "positive"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> problems = LoaderProblems(c.svg);
@@ -181,23 +219,39 @@ TEST_F(SvgAssetsTest, EverySvgRastersAtTheSizeTheEngineReadsAndShowsSomething) {
       ADD_FAILURE() << Relative(file) << ": the engine reads no size";
       continue;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> drawn(IMG_LoadSizedSVG_RW(rw, width, height));
-    SDL_RWclose(rw);
-    if (!drawn) {
+    const Surface rgba = Raster(text, width, height);
+    if (!rgba) {
       ADD_FAILURE() << Relative(file) << ": the loader cannot read it (" << IMG_GetError() << ")";
       continue;
     }
-    EXPECT_EQ(drawn->w, width) << Relative(file);
-    EXPECT_EQ(drawn->h, height) << Relative(file);
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> rgba(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    ASSERT_TRUE(rgba) << SDL_GetError();
+    EXPECT_EQ(rgba->w, width) << Relative(file);
+    EXPECT_EQ(rgba->h, height) << Relative(file);
     bool visible = false;
     for (int y = 0; y < rgba->h && !visible; ++y) {
-      const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-      for (int x = 0; x < rgba->w && !visible; ++x) visible = row[x * 4 + 3] != 0;
+      for (int x = 0; x < rgba->w && !visible; ++x) visible = Alpha(rgba.get(), x, y) != 0;
     }
     EXPECT_TRUE(visible) << Relative(file) << ": draws nothing at all";
+  }
+}
+
+TEST_F(SvgAssetsTest, EverySvgKeepsItsShapeWhenDrawnLarger) {
+  // Sprites are rasterised at whatever size they are drawn, so a file must look the same at
+  // two and three times its size; the loader's faults (stray strokes) show up as a mismatch.
+  constexpr int kLargestArea = 1600 * 3600;
+  for (const fs::path& file : FilesEndingWith(".svg")) {
+    const std::string text = Read(file);
+    int width = 0, height = 0;
+    if (!Sprite::ParseSvgSize(text, width, height)) continue;  // reported by the test above
+    const Surface base = Raster(text, width, height);
+    if (!base) continue;
+    for (int k = 2; k <= 3; ++k) {
+      if (width * k * height * k > kLargestArea) continue;  // room backgrounds: twice only
+      const Surface large = Raster(text, width * k, height * k);
+      ASSERT_TRUE(large) << Relative(file) << " at " << k << "x";
+      const double mismatch = CoverageMismatch(base.get(), large.get(), k);
+      EXPECT_LT(mismatch, 0.001) << Relative(file) << ": drawn at " << k << "x, " << mismatch * 100
+                                 << "% of the picture changes shape";
+    }
   }
 }
 
