@@ -3,23 +3,25 @@
 //
 //   svg-preview IN.svg OUT.png [--scale S]            one sprite, transparent background
 //   svg-preview --out DIR [--scale S] IN.svg...       one PNG per sprite, named after it
+//                                                     (folder_name.png when names repeat)
 //   svg-preview --sheet OUT.png [--cell PX | --cell WxH] [--columns N] IN.svg...
 //                                                     every sprite fitted into a cell of a
 //                                                     checkered contact sheet
 //
 // Each sprite's intrinsic and rendered sizes are printed; the exit status is non-zero when
 // any file fails to load or to save.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 namespace {
 
@@ -39,16 +41,13 @@ Surface LoadSvg(const std::string& file, int width, int height) {
   return Surface(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
 }
 
-// Renders `file` at `scale` times its intrinsic size; reports both sizes on stdout.
+// Renders `file` at `scale` times its intrinsic size, always through the sized loader as the
+// game draws it; reports both sizes on stdout.
 Surface Render(const std::string& file, float scale) {
   Surface intrinsic = LoadSvg(file, 0, 0);
   if (!intrinsic || intrinsic->w <= 0 || intrinsic->h <= 0) {
     std::fprintf(stderr, "%s: cannot load (%s)\n", file.c_str(), IMG_GetError());
     return nullptr;
-  }
-  if (scale == 1.0f) {
-    std::printf("%s: %dx%d\n", file.c_str(), intrinsic->w, intrinsic->h);
-    return intrinsic;
   }
   const int w = std::max(1, static_cast<int>(std::lround(intrinsic->w * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(intrinsic->h * scale)));
@@ -57,7 +56,11 @@ Surface Render(const std::string& file, float scale) {
     std::fprintf(stderr, "%s: cannot render at %dx%d (%s)\n", file.c_str(), w, h, IMG_GetError());
     return nullptr;
   }
-  std::printf("%s: %dx%d drawn at %dx%d\n", file.c_str(), intrinsic->w, intrinsic->h, sized->w, sized->h);
+  if (sized->w == intrinsic->w && sized->h == intrinsic->h) {
+    std::printf("%s: %dx%d\n", file.c_str(), sized->w, sized->h);
+  } else {
+    std::printf("%s: %dx%d drawn at %dx%d\n", file.c_str(), intrinsic->w, intrinsic->h, sized->w, sized->h);
+  }
   return sized;
 }
 
@@ -166,10 +169,14 @@ int main(int argc, char** argv) {
     status = MakeSheet(sheet, inputs, cellW, cellH, columns);
   } else if (!outDir.empty()) {
     std::filesystem::create_directories(outDir);
+    std::set<std::string> written;
     for (const std::string& in : inputs) {
       Surface s = Render(in, scale);
-      const std::string out = (std::filesystem::path(outDir) / std::filesystem::path(in).stem()).string() + ".png";
-      if (!s || !Save(s.get(), out)) status = 1;
+      // Parts of different characters share names (head, hand): the folder tells them apart.
+      const std::filesystem::path path(in);
+      std::string name = path.stem().string();
+      if (!written.insert(name).second) name = path.parent_path().filename().string() + "_" + name;
+      if (!s || !Save(s.get(), (std::filesystem::path(outDir) / (name + ".png")).string())) status = 1;
     }
   } else if (inputs.size() == 2) {
     Surface s = Render(inputs[0], scale);
