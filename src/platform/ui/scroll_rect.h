@@ -1,0 +1,104 @@
+#pragma once
+// A scroll view: the player drags its content inside the viewport, horizontally and/or
+// vertically; on release the content glides on with inertia, slowing by the deceleration
+// rate, and springs back (elastic) or stops (clamped) at the edges. The normalised position
+// runs 0..1 on each axis, with 1 at the top for vertical scrolling.
+
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/math/math.h"
+#include "platform/ui/event_handlers.h"
+
+namespace platform {
+
+class RectTransform;
+
+class ScrollRect : public Component,
+                   public IInitializePotentialDragHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
+ public:
+  enum class MovementType {
+    /// The content can go anywhere.
+    Unrestricted,
+    /// The content can be pulled past an edge and springs back.
+    Elastic,
+    /// The content stops at the edges.
+    Clamped
+  };
+
+  /// The scrolled rectangle, normally a child of the viewport.
+  Ref<RectTransform> content;
+  /// The visible window; this object's rectangle when unset.
+  Ref<RectTransform> viewport;
+  bool horizontal = true;
+  bool vertical = true;
+  MovementType movementType = MovementType::Elastic;
+  /// Elastic: seconds the spring takes to bring the content back.
+  float elasticity = 0.1f;
+  bool inertia = true;
+  /// The share of its speed the gliding content keeps after one second (0 stops at once).
+  float decelerationRate = 0.135f;
+  /// Raised with the normalised position whenever the content moved or resized.
+  Event<Vector2> onValueChanged;
+
+  /// The normalised position (0..1 per axis; 0 left and bottom, 1 right and top).
+  Vector2 GetNormalizedPosition() const;
+  void SetNormalizedPosition(Vector2 position);
+  float GetHorizontalNormalizedPosition() const { return GetNormalizedPosition().x; }
+  void SetHorizontalNormalizedPosition(float value);
+  /// 1 shows the top of the content, 0 the bottom.
+  float GetVerticalNormalizedPosition() const { return GetNormalizedPosition().y; }
+  void SetVerticalNormalizedPosition(float value);
+
+  /// Content speed in the content's parent units per second.
+  Vector2 GetVelocity() const { return velocity_; }
+  void SetVelocity(Vector2 v) { velocity_ = v; }
+  /// Stops the glide.
+  void StopMovement() { velocity_ = {0, 0}; }
+  bool IsDragging() const { return dragging_; }
+
+  /// The visible window's rectangle.
+  RectTransform* GetViewport() const;
+  /// The content's box and the viewport's box, in the content's parent space.
+  Rect GetContentBounds() const;
+  Rect GetViewBounds() const;
+
+  void OnInitializePotentialDrag(PointerEventData& e) override;
+  void OnBeginDrag(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnEndDrag(PointerEventData& e) override;
+
+  /// Stops any glide when the view is switched off.
+  void OnDisable() override;
+  /// Glides, springs back and reports movement (real time, so a paused game still scrolls).
+  void LateUpdate() override;
+
+  static void Reflect(TypeBuilder<ScrollRect>& t);
+
+ private:
+  bool PointerInContentParent(Vector2 screen, Vector2& local) const;
+  Vector2 CalculateOffset(Vector2 delta) const;
+  void SetContentPosition(Vector2 position);
+  void SetNormalizedAxis(int axis, float value);
+  void ReportIfMoved();
+
+  Vector2 velocity_{0, 0};
+  bool dragging_ = false;
+  Vector2 pointerStart_{0, 0};
+  Vector2 contentStart_{0, 0};
+  Vector2 previousPosition_{0, 0};
+  Rect reportedContent_{};
+  Rect reportedView_{};
+  bool reported_ = false;
+};
+
+}  // namespace platform
+
+template <>
+struct platform::EnumNames<platform::ScrollRect::MovementType> {
+  static constexpr std::array names{"Unrestricted", "Elastic", "Clamped"};
+};
