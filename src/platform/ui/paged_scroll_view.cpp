@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/component_registry.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -14,6 +15,11 @@
 namespace platform {
 
 namespace {
+// A release is judged by how the row moved over this much real time before it.
+constexpr double kFlickWindow = 0.1;
+
+double Now() { return Engine::Current().GetTimeState().unscaledTime; }
+
 // Past the first or last page the row follows the finger less and less.
 float Rubber(float over, float pageWidth) {
   if (pageWidth <= 0) return 0;
@@ -111,7 +117,15 @@ bool PagedScrollView::PointerX(Vector2 screen, float& x) const {
   return true;
 }
 
-void PagedScrollView::OnInitializePotentialDrag(PointerEventData& /*e*/) { velocity_ = 0; }
+void PagedScrollView::OnInitializePotentialDrag(PointerEventData& /*e*/) { samples_.clear(); }
+
+float PagedScrollView::ReleaseVelocity() const {
+  const double now = Now();
+  for (const Sample& s : samples_) {
+    if (s.time >= now - kFlickWindow && now > s.time) return static_cast<float>((ContentX() - s.x) / (now - s.time));
+  }
+  return 0;
+}
 
 void PagedScrollView::OnBeginDrag(PointerEventData& e) {
   if (!IsActiveAndEnabled() || !content || !PointerX(e.position, pointerStartX_)) return;
@@ -119,8 +133,7 @@ void PagedScrollView::OnBeginDrag(PointerEventData& e) {
   dragging_ = true;
   settling_ = false;
   contentStartX_ = ContentX();
-  previousX_ = contentStartX_;
-  velocity_ = 0;
+  samples_.assign(1, {Now(), contentStartX_});
 }
 
 void PagedScrollView::OnDrag(PointerEventData& e) {
@@ -142,9 +155,11 @@ void PagedScrollView::OnEndDrag(PointerEventData& /*e*/) {
   if (n == 0 || w <= 0) return;
   int page = std::clamp(static_cast<int>(std::lround(-ContentX() / w)), 0, n - 1);
   // A quick flick turns the page even when it did not get half way.
-  if (page == dragStartPage_ && std::fabs(velocity_) > fastSwipeVelocity) {
-    page = std::clamp(page + (velocity_ < 0 ? 1 : -1), 0, n - 1);
+  const float velocity = ReleaseVelocity();
+  if (page == dragStartPage_ && std::fabs(velocity) > fastSwipeVelocity) {
+    page = std::clamp(page + (velocity < 0 ? 1 : -1), 0, n - 1);
   }
+  samples_.clear();
   target_ = page;
   settling_ = true;
 }
@@ -161,8 +176,9 @@ void PagedScrollView::LateUpdate() {
   const float dt = Time::GetUnscaledDeltaTime();
   const float x = ContentX();
   if (dragging_) {
-    if (dt > 0) velocity_ += ((x - previousX_) / dt - velocity_) * Clamp01(dt * 10);
-    previousX_ = x;
+    const double now = Now();
+    samples_.push_back({now, x});
+    while (samples_.size() > 2 && samples_[1].time < now - kFlickWindow) samples_.erase(samples_.begin());
     return;
   }
   if (!settling_) return;

@@ -13,6 +13,8 @@
 #include "platform/core/reflect.h"
 #include "platform/ui/event_handlers.h"
 
+#include <vector>
+
 namespace platform {
 
 class RectTransform;
@@ -54,7 +56,7 @@ class PagedScrollView : public Component,
 
   /// Lays the pages out and shows the starting page.
   void Start() override;
-  /// Keeps the layout, measures a drag's speed and settles on the target page.
+  /// Keeps the layout, follows a drag's speed and settles on the target page.
   void LateUpdate() override;
 
   static void Reflect(TypeBuilder<PagedScrollView>& t);
@@ -72,8 +74,13 @@ class PagedScrollView : public Component,
   bool dragging_ = false;
   float pointerStartX_ = 0;
   float contentStartX_ = 0;
-  float previousX_ = 0;
-  float velocity_ = 0;
+  // Where the row was at recent frames of a drag, to tell a flick from a slow pull.
+  struct Sample {
+    double time;
+    float x;
+  };
+  std::vector<Sample> samples_;
+  float ReleaseVelocity() const;
 };
 
 }  // namespace platform

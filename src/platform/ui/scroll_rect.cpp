@@ -113,7 +113,8 @@ Vector2 ScrollRect::GetNormalizedPosition() const {
   for (int axis = 0; axis < 2; ++axis) {
     const float hidden = Size(c, axis) - Size(v, axis);
     if (hidden <= 1e-4f) {
-      Axis(out, axis) = Min(v, axis) > Min(c, axis) + 1e-4f ? 1.0f : 0.0f;
+      // Everything shows: report the start, the left and the top.
+      Axis(out, axis) = axis == 0 ? 0.0f : 1.0f;
     } else {
       Axis(out, axis) = (Min(v, axis) - Min(c, axis)) / hidden;
     }

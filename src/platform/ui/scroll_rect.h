@@ -45,7 +45,8 @@ class ScrollRect : public Component,
   /// Raised with the normalised position whenever the content moved or resized.
   Event<Vector2> onValueChanged;
 
-  /// The normalised position (0..1 per axis; 0 left and bottom, 1 right and top).
+  /// The normalised position (0..1 per axis; 0 left and bottom, 1 right and top). An axis with
+  /// nothing hidden reads as its start: 0 across, 1 up.
   Vector2 GetNormalizedPosition() const;
   void SetNormalizedPosition(Vector2 position);
   float GetHorizontalNormalizedPosition() const { return GetNormalizedPosition().x; }
