@@ -19,6 +19,7 @@ class Button : public Selectable, public IPointerClickHandler {
   /// Overrides that add to every click call this for the standard part.
   virtual void Press();
 
+  /// Registers the fields and the callable Press (after Selectable's).
   static void Reflect(TypeBuilder<Button>& t);
 };
 

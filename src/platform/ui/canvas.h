@@ -28,8 +28,10 @@ class RectTransform;
 
 class Canvas : public Component, public ScreenLayer {
  public:
+  /// Where the canvas is drawn: over everything, in front of a camera, or in the world.
   enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
+  /// How canvas units reach the screen.
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   /// The camera a ScreenSpaceCamera canvas is drawn with (unset: drawn as an overlay), or the
   /// camera a WorldSpace canvas is seen through (unset: the main camera).
@@ -75,9 +77,13 @@ class Canvas : public Component, public ScreenLayer {
   /// skipping branches whose canvas groups do not block raycasts and points outside masks.
   Hit Raycast(Vector2 screen) const;
 
+  /// True when no camera maps this canvas (overlays, and camera canvases without one).
   bool IsOverlay() const override;
+  /// The mapping camera; null for overlays.
   const Camera* GetRenderCamera() const override;
+  /// `sortingOrder`.
   int GetSortingOrder() const override;
+  /// Live, a layer of its own, and its camera (if any) switched on.
   bool IsLayerVisible() const override;
   /// Lays the canvas out and adds every active, enabled graphic of the layer, in hierarchy
   /// order, to `list` in screen pixels.
@@ -91,12 +97,15 @@ class Canvas : public Component, public ScreenLayer {
   /// then by camera depth, sorting order and, last, the order they were enabled.
   static std::vector<Canvas*> LayersTopFirst();
 
-  /// Checks for a RectTransform and lays the canvas out, so sizes are right from the start.
+  /// Reports a missing RectTransform.
   void Awake() override;
-  /// Registers the layer and makes sure an event system exists.
+  /// Registers the layer, makes sure an event system exists and lays the canvas out, so
+  /// sizes are right from the first frame.
   void OnEnable() override;
+  /// Unregisters the layer.
   void OnDisable() override;
 
+  /// Registers the fields data may set.
   static void Reflect(TypeBuilder<Canvas>& t);
 
  private:

@@ -22,6 +22,7 @@ class CellView : public Component {
   /// Redraws from the current data; RecyclingScrollList::RefreshActiveCellViews calls it.
   virtual void RefreshCellView() {}
 
+  /// A bare row view has nothing to set; subclasses register their own fields.
   static void Reflect(TypeBuilder<CellView>& t);
 
  private:

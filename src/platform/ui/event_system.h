@@ -23,6 +23,7 @@ class Graphic;
 
 class EventSystem : public EngineSystem {
  public:
+  /// Made by Engine::GetSystem; reads `engine`'s input each frame.
   explicit EventSystem(Engine& engine);
 
   /// The current engine's event system, created on first use. The engine owns it.

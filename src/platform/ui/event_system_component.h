@@ -15,6 +15,7 @@ class EventSystemComponent : public Component {
   /// Hands the settings to the engine's event system.
   void OnEnable() override;
 
+  /// Registers the settings data may set.
   static void Reflect(TypeBuilder<EventSystemComponent>& t);
 };
 

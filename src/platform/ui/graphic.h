@@ -16,6 +16,7 @@ class RectTransform;
 
 class Graphic : public Component {
  public:
+  /// Multiplies the sprite (or is the flat colour); alpha fades the graphic.
   Color color = Color::White();
   /// Whether the event system can hit this graphic.
   bool raycastTarget = true;

@@ -11,16 +11,20 @@ namespace platform {
 
 class Image : public Graphic {
  public:
+  /// How the sprite covers the rectangle.
   enum class Type { Simple, Sliced, Filled };
+  /// The direction a filled image grows in.
   enum class FillMethod { Horizontal, Vertical };
 
   /// The picture; shared with the resource cache. Null draws a flat `color` rectangle.
   std::shared_ptr<Sprite> sprite;
+  /// Stretched, nine-sliced or filled.
   Type type = Type::Simple;
   /// Simple and filled images shrink to the sprite's aspect inside the rectangle, about the pivot.
   bool preserveAspect = false;
   /// Sliced images: whether the middle of the nine slices is drawn.
   bool fillCenter = true;
+  /// Filled images: horizontal or vertical.
   FillMethod fillMethod = FillMethod::Horizontal;
   /// 0 fills from the left (horizontal) or bottom (vertical), 1 from the right or top.
   int fillOrigin = 0;
@@ -32,8 +36,10 @@ class Image : public Graphic {
   /// Sizes the rectangle to the sprite's pixels at 100 per canvas unit (no-op without a sprite).
   void SetNativeSize();
 
+  /// One quad, or nine slices in one triangle list.
   void Draw(DrawList& list, const Canvas& canvas, float groupAlpha) const override;
 
+  /// Registers the fields data may set (sprites by resource path).
   static void Reflect(TypeBuilder<Image>& t);
 
  private:

@@ -8,6 +8,7 @@ namespace platform {
 
 class InputCaret : public Graphic {
  public:
+  /// A dark bar that takes no touches.
   InputCaret();
 
   /// Bar width in canvas units.
@@ -25,8 +26,10 @@ class InputCaret : public Graphic {
 
   Rect GetLocalDrawBounds() const override { return GetCaretRect(); }
   bool IsRaycastLocationValid(Vector2 /*local*/) const override { return false; }
+  /// A flat quad while lit.
   void Draw(DrawList& list, const Canvas& canvas, float groupAlpha) const override;
 
+  /// Registers the fields data may set.
   static void Reflect(TypeBuilder<InputCaret>& t);
 
  private:

@@ -18,6 +18,7 @@ class Text;
 
 class InputField : public Selectable, public IPointerClickHandler {
  public:
+  /// Which characters the field keeps.
   enum class ContentType {
     /// Any printable character.
     Standard,
@@ -27,6 +28,7 @@ class InputField : public Selectable, public IPointerClickHandler {
     DecimalNumber
   };
 
+  /// The filter typing goes through.
   ContentType contentType = ContentType::Standard;
   /// The label that shows the text; the caret is added to its object.
   Ref<Text> textComponent;
@@ -34,6 +36,7 @@ class InputField : public Selectable, public IPointerClickHandler {
   Ref<Graphic> placeholder;
   /// Most characters the text may hold (0: no limit).
   int characterLimit = 0;
+  /// Caret colour.
   Color caretColor{0.2f, 0.2f, 0.2f, 1};
   /// Caret width in canvas units.
   float caretWidth = 3;
@@ -61,7 +64,9 @@ class InputField : public Selectable, public IPointerClickHandler {
   /// Removes the last character (a whole UTF-8 sequence).
   void DeleteLastCharacter();
 
+  /// A click focuses the field.
   void OnPointerClick(PointerEventData& e) override;
+  /// Losing the selection ends the edit.
   void OnDeselect() override;
 
   /// Adds the caret to the text object and shows the initial text.
@@ -71,6 +76,7 @@ class InputField : public Selectable, public IPointerClickHandler {
   /// Takes the frame's typing while focused.
   void Update() override;
 
+  /// Registers the fields, events and callable methods (after Selectable's).
   static void Reflect(TypeBuilder<InputField>& t);
 
  private:

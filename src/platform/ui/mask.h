@@ -12,6 +12,7 @@ class Mask : public Component {
   /// Whether the graphics on the mask's own object are drawn (hidden, they still take touches).
   bool showMaskGraphic = true;
 
+  /// Registers the field data may set.
   static void Reflect(TypeBuilder<Mask>& t);
 };
 

@@ -38,6 +38,7 @@ class PagedScrollView : public Component,
 
   /// The page the row rests on or is heading to; while dragged, the nearest one.
   int GetCurrentPage() const;
+  /// The active children of `content`.
   int GetPageCount() const;
   /// The width of one page: the view's width.
   float GetPageWidth() const;
@@ -46,9 +47,12 @@ class PagedScrollView : public Component,
 
   /// Moves to page `index` (clamped, with a warning, to the pages there are).
   void GoToScreen(int index);
+  /// GoToScreen with the page after the current one (the last stays the last).
   void NextScreen();
+  /// GoToScreen with the page before the current one (the first stays the first).
   void PreviousScreen();
 
+  /// Drag handlers: the row follows the finger, and the release picks the page.
   void OnInitializePotentialDrag(PointerEventData& e) override;
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
@@ -59,6 +63,7 @@ class PagedScrollView : public Component,
   /// Keeps the layout, follows a drag's speed and settles on the target page.
   void LateUpdate() override;
 
+  /// Registers the fields, the page report and the callable GoToScreen, NextScreen, PreviousScreen.
   static void Reflect(TypeBuilder<PagedScrollView>& t);
 
  private:

@@ -18,8 +18,10 @@ class RawImage : public Graphic {
   /// The part of the texture shown, 0..1 with the origin at its bottom-left corner.
   Rect uvRect{0, 0, 1, 1};
 
+  /// One quad with the uv rectangle.
   void Draw(DrawList& list, const Canvas& canvas, float groupAlpha) const override;
 
+  /// Registers the fields data may set (the uv rectangle as [x, y, width, height]).
   static void Reflect(TypeBuilder<RawImage>& t);
 
  private:

@@ -21,6 +21,7 @@ class ScrollRect;
 /// What a RecyclingScrollList asks of its data (a popup, typically).
 class ScrollListDataSource {
  public:
+  /// Sources are borrowed by the list, never owned.
   virtual ~ScrollListDataSource() = default;
   /// The number of rows.
   virtual int GetNumberOfCells(RecyclingScrollList& list) = 0;
@@ -35,8 +36,9 @@ class RecyclingScrollList : public Component {
  public:
   /// The scroll view driven; the one on this object when unset.
   Ref<ScrollRect> scrollRect;
-  /// Gap between rows, and space above the first and below the last, in content units.
+  /// Gap between rows, in content units.
   float spacing = 0;
+  /// Space above the first row and below the last, in content units.
   float paddingTop = 0;
   float paddingBottom = 0;
   /// Content units above and below the view that are kept filled too.
@@ -53,6 +55,7 @@ class RecyclingScrollList : public Component {
   /// A view made from `cellTemplate` under the content: a pooled one when one is free, else a
   /// new instance. Null (and an error) when the template's root has no CellView.
   CellView* GetCellView(const std::shared_ptr<Prefab>& cellTemplate);
+  /// The same, as the row view type T (null when the template's view is another type).
   template <class T>
   T* GetCellView(const std::shared_ptr<Prefab>& cellTemplate) {
     return dynamic_cast<T*>(GetCellView(cellTemplate));
@@ -80,10 +83,12 @@ class RecyclingScrollList : public Component {
 
   /// Finds the scroll view and follows its movement.
   void Awake() override;
+  /// Stops following the scroll view.
   void OnDestroy() override;
   /// Re-fills when the view changed size or the content moved without a report.
   void LateUpdate() override;
 
+  /// Registers the fields and the callable ReloadData.
   static void Reflect(TypeBuilder<RecyclingScrollList>& t);
 
  private:

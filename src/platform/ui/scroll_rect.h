@@ -21,6 +21,7 @@ class ScrollRect : public Component,
                    public IDragHandler,
                    public IEndDragHandler {
  public:
+  /// What happens at the content's edges.
   enum class MovementType {
     /// The content can go anywhere.
     Unrestricted,
@@ -34,11 +35,14 @@ class ScrollRect : public Component,
   Ref<RectTransform> content;
   /// The visible window; this object's rectangle when unset.
   Ref<RectTransform> viewport;
+  /// The axes the player can scroll.
   bool horizontal = true;
   bool vertical = true;
+  /// Elastic by default.
   MovementType movementType = MovementType::Elastic;
   /// Elastic: seconds the spring takes to bring the content back.
   float elasticity = 0.1f;
+  /// Whether released content glides on.
   bool inertia = true;
   /// The share of its speed the gliding content keeps after one second (0 stops at once).
   float decelerationRate = 0.135f;
@@ -48,11 +52,14 @@ class ScrollRect : public Component,
   /// The normalised position (0..1 per axis; 0 left and bottom, 1 right and top). An axis with
   /// nothing hidden reads as its start: 0 across, 1 up.
   Vector2 GetNormalizedPosition() const;
+  /// Moves the content so the view shows `position` (per axis, as read).
   void SetNormalizedPosition(Vector2 position);
   float GetHorizontalNormalizedPosition() const { return GetNormalizedPosition().x; }
+  /// 0 shows the left edge of the content, 1 the right.
   void SetHorizontalNormalizedPosition(float value);
   /// 1 shows the top of the content, 0 the bottom.
   float GetVerticalNormalizedPosition() const { return GetNormalizedPosition().y; }
+  /// 1 shows the top of the content, 0 the bottom.
   void SetVerticalNormalizedPosition(float value);
 
   /// Content speed in the content's parent units per second.
@@ -64,10 +71,12 @@ class ScrollRect : public Component,
 
   /// The visible window's rectangle.
   RectTransform* GetViewport() const;
-  /// The content's box and the viewport's box, in the content's parent space.
+  /// The content's box in its parent's space, grown to the view's size when smaller.
   Rect GetContentBounds() const;
+  /// The viewport's box in the content's parent space.
   Rect GetViewBounds() const;
 
+  /// Drag handlers: a press stops the glide; a drag moves the content with the finger.
   void OnInitializePotentialDrag(PointerEventData& e) override;
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
@@ -78,6 +87,7 @@ class ScrollRect : public Component,
   /// Glides, springs back and reports movement (real time, so a paused game still scrolls).
   void LateUpdate() override;
 
+  /// Registers the fields, the movement report and the callable StopMovement.
   static void Reflect(TypeBuilder<ScrollRect>& t);
 
  private:

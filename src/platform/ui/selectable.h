@@ -39,14 +39,18 @@ class Selectable : public Component,
                    public ISelectHandler,
                    public IDeselectHandler {
  public:
+  /// How states show: not at all, or by tinting the target graphic.
   enum class Transition { None, ColorTint };
+  /// The states a control shows.
   enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 
   /// Whether the player can operate it (canvas groups above can also forbid it).
   bool interactable = true;
+  /// Colour tint by default.
   Transition transition = Transition::ColorTint;
   /// The graphic the tint applies to; the first graphic on the same object when unset.
   Ref<Graphic> targetGraphic;
+  /// The tint of each state.
   ColorBlock colors;
 
   /// True when `interactable`, live, and every canvas group above allows interaction.
@@ -56,6 +60,7 @@ class Selectable : public Component,
   /// Makes this the event system's selected element.
   void Select();
 
+  /// Pointer handlers: pressed and highlighted states follow the pointer; a press selects.
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
   void OnPointerEnter(PointerEventData& e) override;
@@ -72,6 +77,7 @@ class Selectable : public Component,
   /// Follows state changes that come from outside (interactable, canvas groups).
   void Update() override;
 
+  /// Registers the fields and the callable Select.
   static void Reflect(TypeBuilder<Selectable>& t);
 
  protected:

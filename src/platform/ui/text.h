@@ -13,22 +13,27 @@ namespace platform {
 
 class Text : public Graphic, public TextTarget {
  public:
+  /// A dark grey label.
   Text();
 
   /// Font height in canvas units.
   int fontSize = 36;
+  /// Where the text sits in its rectangle.
   TextAnchor alignment = TextAnchor::UpperLeft;
   /// Wraps at the rectangle's width; otherwise lines run past it.
   bool wrap = true;
+  /// The bold face of the bundled font.
   bool bold = false;
   /// Line height multiplier.
   float lineSpacing = 1;
   /// Picks the largest whole size between the minimum and maximum at which the text fits.
   bool resizeTextForBestFit = false;
+  /// The range best fit chooses from, in canvas units.
   int resizeTextMinSize = 10;
   int resizeTextMaxSize = 40;
   /// A dark edge around the glyphs, in canvas units (0: none).
   float outlineWidth = 0;
+  /// Colour of the outline.
   Color outlineColor = Color::Black();
 
   const std::string& GetText() const override { return text_; }
@@ -47,9 +52,12 @@ class Text : public Graphic, public TextTarget {
   /// The style handed to the device at `size`, in the same units.
   TextStyle MakeStyle(float size) const;
 
+  /// The rectangle, grown by text that runs past it when not wrapping.
   Rect GetLocalDrawBounds() const override;
+  /// One text run in the rectangle's screen box, at the size drawn times the screen scale.
   void Draw(DrawList& list, const Canvas& canvas, float groupAlpha) const override;
 
+  /// Registers the fields data may set (alignment by name).
   static void Reflect(TypeBuilder<Text>& t);
 
  private:

@@ -7,7 +7,8 @@ namespace platform {
 class ComponentRegistry;
 
 /// Adds every interface component type under its class name (RectTransform, Canvas, Image,
-/// Button, ...). Call it before registering game types that derive from them (MyButton).
+/// Button, ...; the event system's settings component as "EventSystem"). Call it before
+/// registering game types that derive from them (MyButton).
 void RegisterUiComponents(ComponentRegistry& registry);
 
 }  // namespace platform
