@@ -339,7 +339,10 @@ void Canvas::Awake() {
 void Canvas::OnEnable() {
   enabled_.get().push_back(this);
   ScreenLayer::Register(this);
-  EventSystem::Get();
+  // The first canvas may wake inside another system's phase (a tween's completion opening a
+  // popup), where adding a system is unsafe, so the event system is made at the next frame's
+  // start, before that frame's input is routed.
+  if (!EventSystem::Find()) Engine::Current().PostToMainThread([] { EventSystem::Get(); });
   UpdateCanvasLayout();
 }
 

@@ -99,8 +99,8 @@ class Canvas : public Component, public ScreenLayer {
 
   /// Reports a missing RectTransform.
   void Awake() override;
-  /// Registers the layer, makes sure an event system exists and lays the canvas out, so
-  /// sizes are right from the first frame.
+  /// Registers the layer, makes sure an event system exists from the next frame on and lays
+  /// the canvas out, so sizes are right from the first frame.
   void OnEnable() override;
   /// Unregisters the layer.
   void OnDisable() override;

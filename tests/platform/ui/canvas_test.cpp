@@ -122,6 +122,26 @@ TEST_F(CanvasTest, CameraCanvasWithoutACameraDrawsAsAnOverlay) {
   EXPECT_EQ(ScreenBoundsOf(*image->GetRectTransform(), *canvas), Rect(10, 20, 30, 40));
 }
 
+TEST_F(CanvasTest, WorldSpaceCanvasIsPlacedByItsTransformAndSeenThroughTheMainCamera) {
+  GameObject* camObject = GameObject::Create("Main Camera");
+  camObject->SetTag("MainCamera");
+  camObject->AddComponent<Camera>()->orthographicSize = 9.6f;  // 100 pixels per unit on 1920
+  Canvas* canvas = MakeCanvas();
+  canvas->renderMode = Canvas::RenderMode::WorldSpace;
+  RectTransform* root = canvas->GetRectTransform();
+  root->SetSizeDelta({400, 200});
+  root->SetLocalScale({0.01f, 0.01f, 1});
+  root->SetLocalPosition({1, 2, 0});
+  Frame();
+  EXPECT_EQ(root->GetSize(), Vector2(400, 200));  // not sized to the screen
+  EXPECT_EQ(canvas->GetScaleFactor(), 1);
+  const Rect screen = ScreenBoundsOf(*root, *canvas);
+  EXPECT_NEAR(screen.center().x, 540 + 100, 1e-2f);
+  EXPECT_NEAR(screen.center().y, 960 + 200, 1e-2f);
+  EXPECT_NEAR(screen.width, 400, 1e-2f);
+  EXPECT_TRUE(RectangleContainsScreenPoint(*root, {640, 1160}));
+}
+
 TEST_F(CanvasTest, LayersOrderOverlaysFirstThenByCameraDepthAndSortingOrder) {
   GameObject* camObject = GameObject::Create("Camera");
   auto* camera = camObject->AddComponent<Camera>();

@@ -32,6 +32,14 @@ class EventSystemTest : public UiTest {
   std::vector<std::string> journal;
 };
 
+TEST_F(EventSystemTest, TheFirstCanvasBringsAnEventSystemForTheNextFrame) {
+  EXPECT_EQ(EventSystem::Find(), nullptr);
+  Target("Button", {0, 0, 100, 100});
+  Tap({50, 50});  // routed in the very next frame
+  EXPECT_NE(EventSystem::Find(), nullptr);
+  EXPECT_EQ(journal, (std::vector<std::string>{"Button:Down", "Button:Up", "Button:Click"}));
+}
+
 TEST_F(EventSystemTest, TheTopMostElementTakesThePress) {
   PointerLog* back = Target("Back", {0, 0, 200, 200});
   Target("Front", {50, 50, 200, 200});
@@ -129,6 +137,21 @@ TEST_F(EventSystemTest, MasksStopTouchesOutsideThem) {
   EXPECT_EQ(journal.front(), "Beside:Down");
   journal.clear();
   Tap({120, 60});  // the child's rectangle, but outside the mask
+  EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(EventSystemTest, PopupsWithNoDepthScaleTakeTouchesAndCollapsedOnesDoNot) {
+  // Popups are laid out with a depth scale of 0 and grow from a scale of 0.
+  RectTransform* popup = MakeRect("Popup", canvas->GetTransform(), {0, 0, 400, 400});
+  popup->SetLocalScale({1.005f, 1.005f, 0});
+  Target("Close", {300, 300, 100, 100}, popup);
+  Tap({350, 350});
+  ASSERT_FALSE(journal.empty());
+  EXPECT_EQ(journal.front(), "Close:Down");
+  journal.clear();
+  popup->SetLocalScale({0, 0, 0});
+  Tap({350, 350});
+  Tap({0, 0});
   EXPECT_TRUE(journal.empty());
 }
 
