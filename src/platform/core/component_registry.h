@@ -167,6 +167,15 @@ struct FieldCodec<Vector4> {
 };
 
 template <>
+struct FieldCodec<Rect> {
+  static void Read(const Json& j, Rect& out, PrefabContext& ctx) {
+    if (!j.is_array() || j.size() != 4) ctx.Fail("expects [x, y, width, height]");
+    out = {detail::ReadNumber(j[0], ctx), detail::ReadNumber(j[1], ctx), detail::ReadNumber(j[2], ctx),
+           detail::ReadNumber(j[3], ctx)};
+  }
+};
+
+template <>
 struct FieldCodec<Color> {
   static void Read(const Json& j, Color& out, PrefabContext& ctx);
 };
