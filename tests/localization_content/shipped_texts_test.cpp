@@ -222,6 +222,7 @@ const Shipped& ShippedFiles() {
     const Json list = Json::parse(s.listBytes, nullptr, false);
     if (!list.is_object() || !list.contains("languages") || !list["languages"].is_array()) return s;
     for (const Json& entry : list["languages"]) {
+      if (!entry.is_object()) continue;
       ShippedFile file;
       file.name = entry.value("name", "");
       file.code = entry.value("code", "");
