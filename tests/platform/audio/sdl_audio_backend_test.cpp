@@ -2,6 +2,7 @@
 // play through it as through any device.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "platform/audio/audio_clip.h"
@@ -15,9 +16,15 @@ using namespace platform;
 
 namespace {
 
+// Tests never open the machine's real output, whatever the environment says.
+std::unique_ptr<SdlAudioBackend> OpenDummyOutput(std::string* error) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  return SdlAudioBackend::Open(error);
+}
+
 TEST(SdlAudioBackendTest, VoicesLiveUntilStoppedOrPlayedOut) {
   std::string error;
-  auto device = SdlAudioBackend::Open(&error);
+  auto device = OpenDummyOutput(&error);
   ASSERT_TRUE(device) << error;
   auto longClip = AudioClip::CreateSilent("long", 5);
   auto shortClip = AudioClip::CreateSilent("short", 0.05f);
@@ -46,7 +53,7 @@ class SdlAudioSourceTest : public testing_support::EngineTest {};
 
 TEST_F(SdlAudioSourceTest, ASourcePlaysThroughTheInstalledDevice) {
   std::string error;
-  auto device = SdlAudioBackend::Open(&error);
+  auto device = OpenDummyOutput(&error);
   ASSERT_TRUE(device) << error;
   engine().GetSystem<AudioSystem>().SetBackend(std::move(device));
   EXPECT_EQ(engine().GetSystem<AudioSystem>().GetNullBackend(), nullptr);
