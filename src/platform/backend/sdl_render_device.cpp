@@ -10,6 +10,7 @@
 
 #include "platform/backend/sdl_surface.h"
 #include "platform/backend/sdl_text.h"
+#include "platform/backend/soft_raster.h"
 #include "platform/core/log.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/pixel_ops.h"
@@ -48,6 +49,7 @@ struct CachedTexture {
   int width = 0;
   int height = 0;
   int pad = 0;  // outline textures: pixels added on every side
+  PixelImage cpu;  // the pixels themselves, kept by a software device for its own rasteriser
   size_t bytes = 0;
   std::uint64_t lastUsed = 0;
 };
@@ -73,6 +75,7 @@ struct SdlRenderDevice::Impl {
   std::uint64_t texts = 0;
   std::vector<Rect> clips;
   bool clipEmpty = false;
+  SDL_Rect clipRect{0, 0, 0, 0};  // device pixels; the whole target when nothing clips
   Vector2 offset{0, 0};
   std::vector<SDL_Vertex> scratch;
   PixelImage lastFrame;
@@ -96,12 +99,14 @@ struct SdlRenderDevice::Impl {
 
   void ApplyClip() {
     clipEmpty = false;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
     if (clips.empty()) {
+      clipRect = {0, 0, width, height};
       SDL_RenderSetClipRect(renderer, nullptr);
       return;
     }
     const Rect& r = clips.back();
-    const int height = Height();
     const int x0 = static_cast<int>(std::floor(r.x + offset.x));
     const int x1 = static_cast<int>(std::ceil(r.xMax() + offset.x));
     const int y0 = static_cast<int>(std::floor(static_cast<float>(height) - (r.yMax() + offset.y)));
@@ -111,8 +116,8 @@ struct SdlRenderDevice::Impl {
       clipEmpty = true;
       return;
     }
-    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderSetClipRect(renderer, &rect);
+    clipRect = {x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(renderer, &clipRect);
   }
 
   SurfacePtr Rasterise(const Sprite& sprite, int width, int height) {
@@ -155,16 +160,17 @@ struct SdlRenderDevice::Impl {
     return &it->second;
   }
 
-  CachedTexture& Store(const TextureKey& key, const std::shared_ptr<const Sprite>& owner, SurfacePtr surface, int pad) {
+  CachedTexture& Store(const TextureKey& key, const std::shared_ptr<const Sprite>& owner, SurfacePtr raster, int pad) {
     CachedTexture entry;
     entry.owner = owner;
     entry.lastUsed = frame;
     entry.pad = pad;
-    if (surface) {
-      entry.texture = TextureFromSurface(renderer, surface.get());
-      entry.width = surface->w;
-      entry.height = surface->h;
-      entry.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+    if (raster) {
+      entry.texture = TextureFromSurface(renderer, raster.get());
+      if (surface) entry.cpu = PixelsFromSurface(raster.get());
+      entry.width = raster->w;
+      entry.height = raster->h;
+      entry.bytes = static_cast<size_t>(raster->w) * static_cast<size_t>(raster->h) * (entry.cpu.width > 0 ? 8 : 4);
     }
     if (!entry.texture) {
       Log::Error("SdlRenderDevice: cannot rasterise sprite '{}' at {}x{}: {}",
@@ -201,6 +207,21 @@ struct SdlRenderDevice::Impl {
     return made.texture ? &made : nullptr;
   }
 
+  // Triangles through SDL, or on the software target through the bilinear rasteriser.
+  void Geometry(const CachedTexture* picture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {
+    if (surface) {
+      SDL_RenderFlush(renderer);  // queued rectangles and text land first
+      SoftDrawTriangles(surface.get(), clipRect, picture ? &picture->cpu : nullptr, vertices, count, indices, indexCount);
+      return;
+    }
+    SDL_Texture* texture = picture ? picture->texture.get() : nullptr;
+    if (texture) {
+      SDL_SetTextureColorMod(texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_RenderGeometry(renderer, texture, vertices, count, indices, indexCount);
+  }
+
   void DrawOutline(const DrawCommand& cmd, const CachedTexture& picture, int height) {
     // The sprite's uv-to-screen map, from the first triangle; valid for any affine quad.
     const DrawVertex& a = cmd.vertices[static_cast<size_t>(cmd.indices[0])];
@@ -233,9 +254,7 @@ struct SdlRenderDevice::Impl {
       quad[i] = {ToDevice(at(us[s], vs[t]), height), sc, {static_cast<float>(s), static_cast<float>(t)}};
     }
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(ring->texture.get(), 255, 255, 255);
-    SDL_SetTextureAlphaMod(ring->texture.get(), 255);
-    SDL_RenderGeometry(renderer, ring->texture.get(), quad, 4, indices, 6);
+    Geometry(ring, quad, 4, indices, 6);
     triangles += 2;
   }
 
@@ -294,13 +313,8 @@ struct SdlRenderDevice::Impl {
       const DrawVertex& v = cmd.vertices[i];
       scratch[i] = {ToDevice(v.position, height), ToSdl(v.color), {v.uv.x, v.uv.y}};
     }
-    SDL_Texture* texture = picture ? picture->texture.get() : nullptr;
-    if (texture) {
-      SDL_SetTextureColorMod(texture, 255, 255, 255);
-      SDL_SetTextureAlphaMod(texture, 255);
-    }
-    SDL_RenderGeometry(renderer, texture, scratch.data(), static_cast<int>(scratch.size()), cmd.indices.data(),
-                       static_cast<int>(cmd.indices.size()));
+    Geometry(picture, scratch.data(), static_cast<int>(scratch.size()), cmd.indices.data(),
+             static_cast<int>(cmd.indices.size()));
   }
 
   void Evict() {

@@ -199,4 +199,65 @@ TEST_F(HeadlessRenderTest, ACameraViewportClearsAndClipsOnlyItsRectangle) {
   EXPECT_TRUE(Looks(Color::Black(), PixelAt(frame, 150, 100)));  // nothing draws right of the viewport
 }
 
+// Triangles straight on the device: a translucent diamond made of two triangles.
+class DeviceTrianglesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    device = SdlRenderDevice::CreateOffscreen(100, 100, {}, &error);
+    ASSERT_TRUE(device) << error;
+  }
+  PixelImage DrawOnce(const DrawList& list) {
+    device->BeginFrame();
+    device->Draw(list);
+    device->EndFrame();
+    PixelImage image;
+    EXPECT_TRUE(device->ReadPixels(image));
+    return image;
+  }
+  std::unique_ptr<SdlRenderDevice> device;
+};
+
+TEST_F(DeviceTrianglesTest, TouchingTranslucentTrianglesBlendOnceAlongTheirSharedEdge) {
+  DrawList list;
+  const Color half{1, 1, 1, 0.5f};
+  // The shared diagonal runs exactly through a column of pixel centres.
+  std::vector<DrawVertex> v = {
+      {{50.5f, 10.5f}, half, {}}, {{90.5f, 50.5f}, half, {}}, {{50.5f, 90.5f}, half, {}}, {{10.5f, 50.5f}, half, {}}};
+  list.AddTriangles(nullptr, {0, 0}, v, {0, 1, 2, 0, 2, 3});
+  const PixelImage image = DrawOnce(list);
+  // Every pixel well inside the diamond, the shared diagonal x = 50 included, is the same grey.
+  const Color inside = PixelAt(image, 30, 50);
+  EXPECT_NEAR(inside.r, 0.5f, 0.01f);
+  for (int y = 20; y <= 80; ++y) {
+    for (int x = 50 - (40 - std::abs(y - 50)) + 2; x <= 50 + (40 - std::abs(y - 50)) - 2; ++x) {
+      ASSERT_TRUE(Looks(inside, PixelAt(image, x, y))) << x << ", " << y;
+    }
+  }
+  EXPECT_TRUE(Looks(Color::Black(), PixelAt(image, 5, 5)));
+}
+
+TEST_F(DeviceTrianglesTest, RotatedSpritesAreSampledSmoothly) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->format = Sprite::Format::Pixels;
+  auto pixels = std::make_shared<PixelImage>();
+  pixels->width = 2;
+  pixels->height = 1;
+  pixels->rgba = {0, 0, 0, 255, 255, 255, 255, 255};  // black then white
+  sprite->pixels = pixels;
+  sprite->width = 2;
+  sprite->height = 1;
+  // Turned a few degrees, so the device cannot copy it as an upright rectangle.
+  DrawList list;
+  const Vector2 corners[4] = {{10, 40}, {90, 44}, {88, 84}, {8, 80}};
+  list.AddQuad(sprite, corners, Color::White());
+  const PixelImage image = DrawOnce(list);
+  int between = 0;
+  for (int x = 10; x < 90; ++x) {
+    const float r = PixelAt(image, x, 40).r;
+    if (r > 0.15f && r < 0.85f) ++between;
+  }
+  EXPECT_GT(between, 20);  // a ramp, not a hard step from black to white
+}
+
 }  // namespace
