@@ -54,17 +54,6 @@ void InstallPreferences(Engine& engine, const AppOptions& options) {
   if (!file.empty()) engine.SetPreferences(std::make_unique<FilePreferenceStore>(file));
 }
 
-void InstallServices(const AppOptions& options) {
-  Network::Install(std::make_shared<LocalReachability>(options.offline));
-  Vibration::Install(std::make_shared<ScreenShakeVibration>());
-  // A headless run is a test or a demo: addresses are recorded, no browser opens.
-  if (options.mode == AppOptions::Mode::Window) {
-    Browser::Install(std::make_shared<SystemUrlOpener>());
-  } else {
-    Browser::InstallFake();
-  }
-}
-
 bool RunHeadless(Engine& engine, RenderDevice& device, const AppOptions& options,
                  std::optional<InputScriptPlayer>& player, std::string* error) {
   for (int frame = 0;; ++frame) {
@@ -109,6 +98,17 @@ bool RunWindow(Engine& engine, SdlPlatform& platform, const AppOptions& options,
 
 }  // namespace
 
+void InstallLocalServices(const AppOptions& options) {
+  Network::Install(std::make_shared<LocalReachability>(options.offline));
+  Vibration::Install(std::make_shared<ScreenShakeVibration>());
+  // A headless run is a test or a demo: addresses are recorded, no browser opens.
+  if (options.mode == AppOptions::Mode::Window) {
+    Browser::Install(std::make_shared<SystemUrlOpener>());
+  } else {
+    Browser::InstallFake();
+  }
+}
+
 int RunApp(const AppOptions& options, std::string* error) {
   std::optional<InputScriptPlayer> player;
   if (!options.inputFile.empty()) {
@@ -139,7 +139,7 @@ int RunApp(const AppOptions& options, std::string* error) {
   settings.dpi = platform->GetDpi();
   auto engine = std::make_unique<Engine>(settings);
   InstallPreferences(*engine, options);
-  InstallServices(options);
+  InstallLocalServices(options);
   if (!headless) {
     std::string audioError;
     if (auto audio = platform->OpenAudio(&audioError)) {

@@ -13,6 +13,11 @@ namespace game {
 /// Exit statuses of a run.
 enum ExitStatus { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 
+/// Installs the services of a real run into the current engine: reachability from the
+/// machine's routes (unreachable with --offline), the screen-shake vibration, and the system
+/// browser in a window run (a headless run records addresses instead of opening them).
+void InstallLocalServices(const AppOptions& options);
+
 /// Runs one session; returns its exit status, with a one-line reason in `error` when it is
 /// not kExitOk.
 int RunApp(const AppOptions& options, std::string* error);

@@ -22,9 +22,12 @@ bool ReadNumber(const std::string& word, double& out) {
   return end == word.c_str() + word.size() && std::isfinite(out);
 }
 
-// Key names as in scripts; single letters in either case.
+// Key names as in scripts, in any case ("Space", "space", "a", "F1").
 KeyCode ReadKey(std::string name) {
-  if (name.size() == 1) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  for (size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    name[i] = static_cast<char>(i == 0 ? std::toupper(c) : std::tolower(c));
+  }
   return name == "None" ? KeyCode::None : platform::KeyCodeFromName(name);
 }
 
