@@ -26,7 +26,6 @@ struct BodyState;
 /// The world's record of one simulated collider.
 struct ColliderState {
   Collider* collider = nullptr;
-  Ref<Collider> ref;
   std::uint64_t serial = 0;       // registration order: ties and callbacks follow it
   BodyState* attached = nullptr;  // the Rigidbody2D it moves with, or null
   b2Body* ownBody = nullptr;      // its own static body while not attached
@@ -35,6 +34,7 @@ struct ColliderState {
   Pose2D relative;  // the object's pose in its body's frame, while attached
   int layer = 0;
   std::uint64_t queryStamp = 0;
+  bool warnedTooSmall = false;  // a shape scaled down to nothing says so once, not every step
 
   b2Body* Body() const;
 };
@@ -232,10 +232,12 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     const Pose2D local = st.attached ? Pose2D{st.relative.position, st.relative.angle, {1, 1}} : Pose2D{};
     std::vector<ColliderShape> shapes;
     c->BuildShapes(st.pose.scale, shapes);
-    bool reported = false;
-    auto tooSmall = [&reported, c] {
-      if (!reported) Log::Error("Collider on '{}' is too small or too thin to simulate", c->GetGameObject()->GetName());
-      reported = true;
+    auto tooSmall = [&st, c] {
+      if (!st.warnedTooSmall) {
+        Log::Error("Collider on '{}' is too small or too thin to simulate; it takes no part until it grows",
+                   c->GetGameObject()->GetName());
+      }
+      st.warnedTooSmall = true;
     };
     for (const ColliderShape& shape : shapes) {
       b2FixtureDef def;
@@ -501,7 +503,6 @@ void PhysicsSystem::Register(Collider* collider) {
   auto owned = std::make_unique<ColliderState>();
   ColliderState& st = *owned;
   st.collider = collider;
-  st.ref = collider;
   st.serial = impl_->nextSerial++;
   st.layer = collider->GetGameObject()->GetLayer();
   st.pose = ReadPose(collider->GetTransform());

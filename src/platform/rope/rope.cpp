@@ -19,6 +19,9 @@ namespace {
 Vector2 Flat(const Vector3& v) { return {v.x, v.y}; }
 Vector2 ToF(const glm::dvec2& v) { return {static_cast<float>(v.x), static_cast<float>(v.y)}; }
 
+// Shorter pieces would make thousands of objects for a room-sized rope.
+constexpr float kShortestPiece = 0.01f;
+
 int PiecesFor(float length, float pieceLength) {
   if (length <= 1e-5f) return 0;
   return static_cast<int>(std::ceil(length / pieceLength - 1e-4f));
@@ -61,9 +64,10 @@ Rope::Rope() : obstacles_(std::make_unique<Obstacles>(*this)) {}
 Rope::~Rope() = default;
 
 void Rope::Awake() {
-  if (pieceLength < 0.01f) {
-    Log::Error("Rope on '{}': pieceLength {} is too small; using 0.01", GetGameObject()->GetName(), pieceLength);
-    pieceLength = 0.01f;
+  if (pieceLength < kShortestPiece) {
+    Log::Error("Rope on '{}': pieceLength {} is too small; using {}", GetGameObject()->GetName(), pieceLength,
+               kShortestPiece);
+    pieceLength = kShortestPiece;
   }
 }
 
@@ -198,18 +202,18 @@ RopePiece* Rope::MakePiece(const Segment& segment) {
   return piece;
 }
 
-void Rope::PlacePieces(Segment& segment) {
+void Rope::PlacePieces(Segment& segment, const Matrix4& toLocal, const Quaternion& unturn, float z) {
   const size_t n = segment.pieces.size();
   const Vector2 d = segment.end - segment.start;
-  const float angle = std::atan2(d.y, d.x) * kRad2Deg;
+  const Quaternion turn = unturn * RotationZ(std::atan2(d.y, d.x) * kRad2Deg);
   for (size_t k = 0; k < n; ++k) {
     RopePiece* piece = segment.pieces[k].Get();
     piece->start_ = segment.start + d * (static_cast<float>(k) / static_cast<float>(n));
     piece->end_ = segment.start + d * (static_cast<float>(k + 1) / static_cast<float>(n));
+    const Vector2 mid = (piece->start_ + piece->end_) * 0.5f;
     Transform* t = piece->GetTransform();
-    t->SetPosition({(piece->start_.x + piece->end_.x) * 0.5f, (piece->start_.y + piece->end_.y) * 0.5f,
-                    GetTransform()->GetPosition().z});
-    t->SetRotation(RotationZ(angle));
+    t->SetLocalPosition(Vector3(toLocal * Vector4(mid.x, mid.y, z, 1)));
+    t->SetLocalRotation(turn);
   }
 }
 
@@ -243,7 +247,7 @@ void Rope::Apply() {
     }
     const Vector2 start = points_[i];
     const Vector2 end = points_[i + 1];
-    const size_t want = static_cast<size_t>(PiecesFor(glm::length(end - start), pieceLength));
+    const size_t want = static_cast<size_t>(PiecesFor(glm::length(end - start), std::max(pieceLength, kShortestPiece)));
     const bool fromFront = frontCut_ && i == 0;
     while (segment.pieces.size() > want) {
       if (fromFront) {
@@ -273,6 +277,15 @@ void Rope::Apply() {
     destroyed = true;
   }
   createdScratch_.clear();
+  // Pieces are children: their places are worked out in the rope's own space once for all.
+  Transform* own = GetTransform();
+  const Matrix4 toLocal = own->GetWorldToLocalMatrix();
+  const Quaternion unturn = glm::inverse(own->GetRotation());
+  const float z = own->GetPosition().z;
+  // When the rope's own object has moved (it is the front end, or the level moved it), every
+  // piece needs placing again, not only those of reshaped segments.
+  const bool ownMoved = toLocal != placedWith_;
+  placedWith_ = toLocal;
   for (size_t i = 0; i < next.size(); ++i) {
     Segment& segment = next[i];
     while (segment.pieces.size() < wants[i]) {
@@ -280,7 +293,7 @@ void Rope::Apply() {
       segment.pieces.emplace_back(piece);
       createdScratch_.push_back(piece->GetGameObject());
     }
-    if (reshaped[i]) PlacePieces(segment);
+    if (reshaped[i] || ownMoved) PlacePieces(segment, toLocal, unturn, z);
   }
   segments_ = std::move(next);
 

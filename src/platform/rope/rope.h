@@ -36,7 +36,8 @@ class Rope : public Component {
   Ref<Transform> front;
   /// The end object the rope trails (the hand). Moved by CutBack. Required.
   Ref<Transform> back;
-  /// Longest piece in world units; a 7 x 13 room crossed corner to corner takes about 60.
+  /// Longest piece in world units (at least 0.01); a 7 x 13 room crossed corner to corner
+  /// takes about 60.
   float pieceLength = 0.25f;
   /// The piece count the game treats as the rope's limit; the rope itself keeps growing past it.
   int maxPieceCount = 120;
@@ -102,7 +103,7 @@ class Rope : public Component {
   void NoticeLostPieces();
   void Apply();
   RopePiece* MakePiece(const Segment& segment);
-  void PlacePieces(Segment& segment);
+  void PlacePieces(Segment& segment, const Matrix4& toLocal, const Quaternion& unturn, float z);
   void MoveEndObject(Transform* t, const Vector2& position);
 
   std::unique_ptr<Obstacles> obstacles_;
@@ -113,6 +114,7 @@ class Rope : public Component {
   bool subscribed_ = false;
   bool warnedNoBack_ = false;
   bool frontCut_ = false;
+  Matrix4 placedWith_{0.0f};  // the rope object's world-to-local matrix the pieces were placed with
   std::vector<GameObject*> createdScratch_;
 };
 

@@ -260,10 +260,21 @@ bool RopePath::FindWrap(const V& from, const V& to, RopeObstacles& world, Candid
 
   const double reach = settings_.wrapOffset + settings_.lapSpacing * (maxLap_ + 1) + settings_.touchDistance;
   world.Query(BoundsOf({pivot, from, to}, reach), found_);
+  // A corner farther outside the triangle than its passing point can lie is no candidate; this
+  // cheap test spares most corners the full one.
+  const double offsetReach = settings_.wrapOffset + settings_.lapSpacing * (maxLap_ + 1) + 1e-6;
+  const double la = glm::length(a);
+  const double lb = glm::length(b);
+  const double lm = glm::length(move);
 
   for (Collider* obstacle : found_) {
     const std::vector<Vector2>& outline = obstacle->GetWorldOutline();
     for (size_t i = 0; i < outline.size(); ++i) {
+      const V raw = ToD(outline[i]);
+      if (s * Cross(a, raw - pivot) < -offsetReach * la || s * Cross(raw - pivot, b) < -offsetReach * lb ||
+          s * Cross(move, raw - from) < -offsetReach * lm) {
+        continue;
+      }
       Corner k;
       if (!ConvexCorner(outline, i, k)) continue;
       const int corner = static_cast<int>(i);

@@ -115,6 +115,21 @@ TEST_F(RigidbodyTest, ScalingAStaticColliderRebuildsItsShape) {
   EXPECT_FLOAT_EQ(crate->GetComponent<BoxCollider2D>()->GetBounds().width, 2.0f);
 }
 
+TEST_F(RigidbodyTest, AColliderScaledToNothingSaysSoOnceAndTakesPartAgainWhenItGrows) {
+  LogCapture log;
+  GameObject* crate = Box("Crate", {0, 0});
+  crate->GetTransform()->SetLocalScale({0, 0, 1});
+  for (int i = 0; i < 3; ++i) {
+    crate->GetTransform()->SetLocalScale({0.0001f * static_cast<float>(i), 0.0001f, 1});
+    FixedStep();
+  }
+  EXPECT_EQ(log.Count("Collider on 'Crate' is too small"), 1);
+  EXPECT_EQ(NameOfAt({0, 0}), "none");
+  crate->GetTransform()->SetLocalScale({1, 1, 1});
+  FixedStep();
+  EXPECT_EQ(NameOfAt({0, 0}), "Crate");
+}
+
 TEST(PhysicsDataTest, LevelDataSetsEveryBodyAndColliderField) {
   Engine engine;
   RegisterPhysicsComponents(engine.GetRegistry());

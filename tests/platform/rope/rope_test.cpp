@@ -223,6 +223,18 @@ TEST_F(RopeTest, CuttingTheFrontDrawsATravellingEndObjectAlongTheRopeToTheHand) 
               1e-3f);
 }
 
+TEST_F(RopeOverBoxTest, CuttingTheFrontOfARopeWithoutAFrontObjectMovesTheRopeAndKeepsThePiecesOnThePath) {
+  const std::vector<Vector2> path = rope->GetPoints();
+  rope->CutFront(1.5f);
+  const Vector3 at = anchor->GetTransform()->GetPosition();
+  EXPECT_LT(DistanceToPath(path, {at.x, at.y}), 1e-4f);
+  EXPECT_NEAR(glm::length(Vector2(at.x, at.y) - kAnchor), 1.5f, 1e-4f);
+  for (RopePiece* piece : rope->GetPieces()) {
+    const Vector3 p = piece->GetTransform()->GetPosition();
+    ASSERT_LT(DistanceToPath(path, {p.x, p.y}), 1e-4f) << "pieces are children of the moved rope";
+  }
+}
+
 TEST_F(RopeOverBoxTest, WhenTheGameDestroysThePiecesTheRopeStartsAgainStraightFromItsAnchor) {
   // The game's reset: every piece destroyed, the list emptied, the hand put back at its start.
   for (RopePiece* piece : rope->GetPieces()) Destroy(piece->GetGameObject());
