@@ -5,6 +5,8 @@
 // its last link held by the swaying hand.
 //
 // BM_RopeStep        one Rope::Step: follow the hand, sweep, check the segments, place pieces
+// BM_RopeFrameWithHandCollider  a whole engine frame with the hand carrying a collider (the
+//                    physics world changes every step, so every segment is checked again)
 // BM_Box2DChainStep  one b2World::Step of the chain (8 velocity, 3 position iterations)
 // BM_RopeVsChain     both in the same iterations; counters rope_ns, chain_ns and ratio
 #include <benchmark/benchmark.h>
@@ -50,7 +52,9 @@ std::vector<Post> Posts() {
 // The room, the rope wound through it, and the hand's sway.
 class RopeRoom {
  public:
-  RopeRoom() {
+  /// With `handCollider` the hand carries a collider, as in the game: the physics world then
+  /// changes every step and the rope re-checks every segment.
+  explicit RopeRoom(bool handCollider = false) {
     Log::SetConsoleOutput(false);
     engine_ = std::make_unique<Engine>();
     for (const Post& p : Posts()) {
@@ -66,6 +70,7 @@ class RopeRoom {
     anchor->GetTransform()->SetPosition({-3.3f, -6, 0});
     hand_ = GameObject::Create("Hand");
     hand_->GetTransform()->SetPosition({-3.3f, -5.5f, 0});
+    if (handCollider) hand_->AddComponent<CircleCollider2D>()->SetRadius(0.15f);
     rope_ = anchor->AddComponent<Rope>();
     rope_->back = hand_->GetTransform();
 
@@ -114,6 +119,12 @@ class RopeRoom {
   void StepRope(const Vector2& handAt) {
     hand_->GetTransform()->SetPosition({handAt.x, handAt.y, 0});
     rope_->Step();
+  }
+
+  /// A whole engine frame of one fixed step: physics (sync, Box2D step, contacts) and the rope.
+  void StepFrame(const Vector2& handAt) {
+    hand_->GetTransform()->SetPosition({handAt.x, handAt.y, 0});
+    engine_->Step(kStep);
   }
 
   Rope& GetRope() { return *rope_; }
@@ -202,6 +213,13 @@ void BM_RopeStep(benchmark::State& state) {
   if (room.GetRope().GetPieceCount() != pieces) state.SkipWithError("the sway changed the rope's length");
 }
 BENCHMARK(BM_RopeStep);
+
+void BM_RopeFrameWithHandCollider(benchmark::State& state) {
+  RopeRoom room(true);
+  for (auto _ : state) room.StepFrame(room.NextSway());
+  state.counters["pieces"] = static_cast<double>(room.GetRope().GetPieceCount());
+}
+BENCHMARK(BM_RopeFrameWithHandCollider);
 
 void BM_Box2DChainStep(benchmark::State& state) {
   RopeRoom room;

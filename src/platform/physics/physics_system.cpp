@@ -35,6 +35,10 @@ struct ColliderState {
   int layer = 0;
   std::uint64_t queryStamp = 0;
   bool warnedTooSmall = false;  // a shape scaled down to nothing says so once, not every step
+  // The object's ancestors and the set of bodies when its body was last looked up: while both
+  // hold, the answer holds too.
+  std::vector<const Transform*> ancestry;
+  std::uint64_t bodiesEpoch = 0;
 
   b2Body* Body() const;
 };
@@ -217,6 +221,22 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
       if (Rigidbody2D* rb = t->GetGameObject()->GetComponent<Rigidbody2D>(); rb && rb->state_) return rb->state_;
     }
     return nullptr;
+  }
+
+  // True when neither the collider's ancestors nor the bodies have changed since its body was
+  // looked up; otherwise records the new state and returns false.
+  bool AttachmentStillHolds(ColliderState& st) const {
+    bool same = st.bodiesEpoch == bodiesEpoch;
+    size_t depth = 0;
+    for (const Transform* t = st.collider->GetTransform(); t; t = t->GetParent(), ++depth) {
+      same = same && depth < st.ancestry.size() && st.ancestry[depth] == t;
+    }
+    same = same && depth == st.ancestry.size();
+    if (same) return true;
+    st.ancestry.clear();
+    for (const Transform* t = st.collider->GetTransform(); t; t = t->GetParent()) st.ancestry.push_back(t);
+    st.bodiesEpoch = bodiesEpoch;
+    return false;
   }
 
   void DestroyFixtures(ColliderState& st) {
@@ -445,6 +465,7 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
   std::vector<std::unique_ptr<ColliderState>> colliders;  // in registration order
   std::vector<std::unique_ptr<BodyState>> bodies;
   std::uint64_t nextSerial = 1;
+  std::uint64_t bodiesEpoch = 1;  // grows whenever a body joins or leaves
   mutable std::uint64_t queryStamp = 0;
   std::vector<TriggerPair> pairs;  // current trigger overlaps, sorted by serials
   std::vector<PendingCollision> collisions;
@@ -596,6 +617,7 @@ void PhysicsSystem::Register(Rigidbody2D* rigidbody) {
   b.body = impl_->world.CreateBody(&def);
   rigidbody->state_ = &b;
   impl_->bodies.push_back(std::move(owned));
+  ++impl_->bodiesEpoch;
   // Colliders on this object or below it that have no nearer body now move with this one.
   for (auto& st : impl_->colliders) {
     if (impl_->FindAttachment(st->collider) == &b) impl_->Attach(*st, &b);
@@ -609,6 +631,7 @@ void PhysicsSystem::Unregister(Rigidbody2D* rigidbody) {
   rigidbody->velocity_ = FromB2(b->body->GetLinearVelocity());
   rigidbody->angularVelocity_ = b->body->GetAngularVelocity() * kRad2Deg;
   rigidbody->state_ = nullptr;
+  ++impl_->bodiesEpoch;
   const std::vector<ColliderState*> moved = b->colliders;
   for (ColliderState* st : moved) impl_->Attach(*st, impl_->FindAttachment(st->collider));
   impl_->world.DestroyBody(b->body);
@@ -712,7 +735,7 @@ void PhysicsSystem::SyncTransforms() {
       ++geometryVersion_;
     }
     const Pose2D now = ReadPose(c->GetTransform());
-    BodyState* wanted = w.FindAttachment(c);
+    BodyState* wanted = w.AttachmentStillHolds(st) ? st.attached : w.FindAttachment(c);
     if (wanted != st.attached) {
       st.pose = now;
       c->RefreshWorldGeometry(now);
