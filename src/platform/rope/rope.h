@@ -29,6 +29,7 @@ class Transform;
 
 class Rope : public Component {
  public:
+  /// An idle rope; it takes its shape at its first step once `back` is set.
   Rope();
   ~Rope() override;
 
@@ -53,7 +54,8 @@ class Rope : public Component {
   /// they read as destroyed already.
   Event<> piecesDestroyed;
   /// Raised for each new piece whose front wrap point lies on an obstacle: the piece's object
-  /// and the obstacle's object.
+  /// and the obstacle's object. Components the game adds to a piece go with it, so a piece can
+  /// undo on its OnDestroy what its wrap hook did.
   Event<GameObject*, GameObject*> pieceWrapped;
 
   /// The number of pieces; notices pieces destroyed by others first.
@@ -81,10 +83,14 @@ class Rope : public Component {
   /// Follows the end objects now; runs by itself after every physics step.
   void Step();
 
+  /// Checks the settings.
   void Awake() override;
+  /// Starts and stops following the physics steps.
   void OnEnable() override;
   void OnDisable() override;
+  /// Destroys the pieces with the rope.
   void OnDestroy() override;
+  /// The public fields above by name, and "Rebuild" for interface events.
   static void Reflect(TypeBuilder<Rope>& t);
 
  private:
