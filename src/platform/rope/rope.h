@@ -8,8 +8,10 @@
 // that end's object back along the rope through its wrap points: a retracting hand retraces its
 // way (CutBack), a travelling end object follows the rope toward the hand (CutFront). Colliders
 // on the end objects and their children never count as obstacles, nor do triggers or colliders
-// on layers outside the mask. When something else destroys its pieces, the rope starts again
-// straight from its front end at its next step or count.
+// on layers outside the mask. Wrap points stay where they were made: an obstacle that moves
+// away or leaves the mask keeps its wrap points (so a hand drawn back retraces its way), and
+// one that moves onto the rope is led round. When something else destroys its pieces, the rope
+// starts again straight from its front end at its next step or count.
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
