@@ -43,7 +43,8 @@ std::vector<Post> Posts() {
   std::vector<Post> posts;
   for (int row = 0; row < 8; ++row) {
     for (int col = 0; col < 5; ++col) {
-      posts.push_back({{-2.4f + 1.2f * static_cast<float>(col), -4.2f + 1.2f * static_cast<float>(row)}, (row + col) % 2 == 1});
+      posts.push_back(
+          {{-2.4f + 1.2f * static_cast<float>(col), -4.2f + 1.2f * static_cast<float>(row)}, (row + col) % 2 == 1});
     }
   }
   return posts;

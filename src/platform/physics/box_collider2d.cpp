@@ -13,8 +13,8 @@ void BoxCollider2D::BuildOutline(const Vector2& scale, std::vector<Vector2>& out
   if (size_.x <= 0 || size_.y <= 0) return;
   const Vector2 half = size_ * 0.5f;
   const Vector2& o = GetOffset();
-  for (const Vector2& corner : {Vector2(-half.x, -half.y), Vector2(half.x, -half.y), Vector2(half.x, half.y),
-                                Vector2(-half.x, half.y)}) {
+  for (const Vector2& corner :
+       {Vector2(-half.x, -half.y), Vector2(half.x, -half.y), Vector2(half.x, half.y), Vector2(-half.x, half.y)}) {
     out.push_back((o + corner) * scale);
   }
 }

@@ -12,6 +12,7 @@ class BoxCollider2D : public Collider {
   const Vector2& GetSize() const { return size_; }
   void SetSize(const Vector2& size);
 
+  /// "size" and the fields every collider has.
   static void Reflect(TypeBuilder<BoxCollider2D>& t);
 
  protected:

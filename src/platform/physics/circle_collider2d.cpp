@@ -8,7 +8,9 @@
 namespace platform {
 
 namespace {
-float ScaledRadius(float radius, const Vector2& scale) { return radius * std::max(std::fabs(scale.x), std::fabs(scale.y)); }
+float ScaledRadius(float radius, const Vector2& scale) {
+  return radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+}
 }  // namespace
 
 void CircleCollider2D::SetRadius(float radius) {

@@ -17,6 +17,7 @@ class CircleCollider2D : public Collider {
   int GetOutlineSides() const { return outlineSides_; }
   void SetOutlineSides(int sides);
 
+  /// "radius", "outlineSides" and the fields every collider has.
   static void Reflect(TypeBuilder<CircleCollider2D>& t);
 
  protected:

@@ -37,9 +37,9 @@ struct Pose2D {
 struct ColliderShape {
   enum class Kind { Circle, Polygon };
   Kind kind = Kind::Polygon;
-  Vector2 center{0, 0};
-  float radius = 0;
-  std::vector<Vector2> points;
+  Vector2 center{0, 0};         // circle
+  float radius = 0;             // circle
+  std::vector<Vector2> points;  // polygon
 };
 
 class Collider : public Component {
@@ -81,7 +81,9 @@ class Collider : public Component {
   /// True when the world point lies inside the shape.
   bool OverlapPoint(const Vector2& point) const;
 
+  /// Joins the physics world (on its body, or on a static body of its own).
   void OnEnable() override;
+  /// Leaves it, ending its overlaps with exits.
   void OnDisable() override;
 
  protected:

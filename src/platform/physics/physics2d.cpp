@@ -22,7 +22,9 @@ void Physics2D::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
   System().IgnoreLayerCollision(layer1, layer2, ignore);
 }
 
-bool Physics2D::GetIgnoreLayerCollision(int layer1, int layer2) { return System().GetIgnoreLayerCollision(layer1, layer2); }
+bool Physics2D::GetIgnoreLayerCollision(int layer1, int layer2) {
+  return System().GetIgnoreLayerCollision(layer1, layer2);
+}
 
 Vector2 Physics2D::GetGravity() { return System().GetGravity(); }
 

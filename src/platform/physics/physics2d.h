@@ -45,7 +45,8 @@ class Physics2D {
   static void SetQueriesHitTriggers(bool hit);
 
   /// The nearest collider on `layerMask` that the ray from `origin` along `direction` meets
-  /// within `distance` units; an empty hit when none does.
+  /// within `distance` units; an empty hit when none does. A collider the ray starts inside is
+  /// not met.
   static RaycastHit2D Raycast(const Vector2& origin, const Vector2& direction,
                               float distance = std::numeric_limits<float>::infinity(),
                               unsigned layerMask = kDefaultRaycastLayers);

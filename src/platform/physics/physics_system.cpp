@@ -93,9 +93,7 @@ Pose2D Relative(const Pose2D& pose, const Pose2D& frame) {
   return Pose2D{{c * d.x - s * d.y, s * d.x + c * d.y}, std::remainder(pose.angle - frame.angle, 360.0f), pose.scale};
 }
 
-ColliderState* StateOf(b2Fixture* fixture) {
-  return reinterpret_cast<ColliderState*>(fixture->GetUserData().pointer);
-}
+ColliderState* StateOf(b2Fixture* fixture) { return reinterpret_cast<ColliderState*>(fixture->GetUserData().pointer); }
 
 b2BodyType ToB2(RigidbodyType2D type) {
   switch (type) {
@@ -385,7 +383,8 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
   }
 
   static void SortBySerial(std::vector<ColliderState*>& list) {
-    std::sort(list.begin(), list.end(), [](const ColliderState* a, const ColliderState* b) { return a->serial < b->serial; });
+    std::sort(list.begin(), list.end(),
+              [](const ColliderState* a, const ColliderState* b) { return a->serial < b->serial; });
   }
 
   std::vector<Collider*> OverlapShape(const b2Shape& shape, const b2Transform& xf, unsigned layerMask) const {
@@ -744,7 +743,8 @@ void PhysicsSystem::SyncTransforms() {
       continue;
     }
     if (now.Near(st.pose)) continue;
-    const bool rescaled = std::fabs(now.scale.x - st.pose.scale.x) > 1e-6f || std::fabs(now.scale.y - st.pose.scale.y) > 1e-6f;
+    const bool rescaled =
+        std::fabs(now.scale.x - st.pose.scale.x) > 1e-6f || std::fabs(now.scale.y - st.pose.scale.y) > 1e-6f;
     st.pose = now;
     c->RefreshWorldGeometry(now);
     ++geometryVersion_;
@@ -899,7 +899,8 @@ void PhysicsSystem::QueryBounds(const Rect& bounds, unsigned layerMask, bool inc
   box.upperBound = {bounds.xMax(), bounds.yMax()};
   for (ColliderState* st : impl_->Candidates(box, layerMask, includeTriggers)) {
     const Rect& r = st->collider->GetBounds();
-    if (r.xMax() >= bounds.xMin() && r.xMin() <= bounds.xMax() && r.yMax() >= bounds.yMin() && r.yMin() <= bounds.yMax()) {
+    if (r.xMax() >= bounds.xMin() && r.xMin() <= bounds.xMax() && r.yMax() >= bounds.yMin() &&
+        r.yMin() <= bounds.yMax()) {
       out.push_back(st->collider);
     }
   }
@@ -937,7 +938,8 @@ std::vector<RaycastHit2D> PhysicsSystem::Raycast(const Vector2& origin, const Ve
   cast.all = all;
   impl_->world.RayCast(&cast, ToB2(origin), ToB2(origin + dir * reach));
   std::sort(cast.hits.begin(), cast.hits.end(), [](const auto& x, const auto& y) {
-    return x.second.fraction != y.second.fraction ? x.second.fraction < y.second.fraction : x.first->serial < y.first->serial;
+    return x.second.fraction != y.second.fraction ? x.second.fraction < y.second.fraction
+                                                  : x.first->serial < y.first->serial;
   });
   std::vector<ColliderState*> seen;
   for (auto& [st, hit] : cast.hits) {

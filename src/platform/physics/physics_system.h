@@ -30,6 +30,7 @@ class Rigidbody2D;
 
 class PhysicsSystem final : public EngineSystem {
  public:
+  /// Made by Engine::GetSystem on first use; owns the Box2D world and everything in it.
   explicit PhysicsSystem(Engine& engine);
   ~PhysicsSystem() override;
   PhysicsSystem(const PhysicsSystem&) = delete;
@@ -58,19 +59,18 @@ class PhysicsSystem final : public EngineSystem {
   /// last step. Borrowed pointers, valid for the frame.
   void QueryBounds(const Rect& bounds, unsigned layerMask, bool includeTriggers, std::vector<Collider*>& out) const;
   /// The queries behind Physics2D, without the sync.
-  std::vector<RaycastHit2D> Raycast(const Vector2& origin, const Vector2& direction, float distance,
-                                    unsigned layerMask, bool all) const;
+  std::vector<RaycastHit2D> Raycast(const Vector2& origin, const Vector2& direction, float distance, unsigned layerMask,
+                                    bool all) const;
   std::vector<Collider*> OverlapPoint(const Vector2& point, unsigned layerMask) const;
   std::vector<Collider*> OverlapCircle(const Vector2& center, float radius, unsigned layerMask) const;
-  std::vector<Collider*> OverlapBox(const Vector2& center, const Vector2& size, float angle,
-                                    unsigned layerMask) const;
+  std::vector<Collider*> OverlapBox(const Vector2& center, const Vector2& size, float angle, unsigned layerMask) const;
 
   /// Grows whenever a simulated collider's world shape changes, one is added or removed, or
   /// one changes layer or kind: caches of obstacle geometry compare it to know they are fresh.
   std::uint64_t GetGeometryVersion() const { return geometryVersion_; }
   /// Number of simulated colliders and bodies (bodies include each static collider's own).
   int GetColliderCount() const;
-  int GetBodyCount() const;
+  int GetBodyCount() const;  // Box2D bodies
 
   /// Raised after each step's contact callbacks, with the step length in seconds.
   Event<float> afterStep;

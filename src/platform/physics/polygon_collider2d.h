@@ -9,6 +9,7 @@ namespace platform {
 
 class PolygonCollider2D : public Collider {
  public:
+  /// A unit square, so a collider added in code has a shape before its points are set.
   PolygonCollider2D();
 
   /// The corners in local units (a unit square by default). A polygon that crosses itself or
@@ -16,6 +17,7 @@ class PolygonCollider2D : public Collider {
   const std::vector<Vector2>& GetPoints() const { return points_; }
   void SetPoints(const std::vector<Vector2>& points);
 
+  /// "points" and the fields every collider has.
   static void Reflect(TypeBuilder<PolygonCollider2D>& t);
 
  protected:

@@ -111,7 +111,8 @@ void Rigidbody2D::MoveRotation(float degrees) {
 
 void Rigidbody2D::AddForce(const Vector2& force, ForceMode2D mode) {
   if (!state_) {
-    Log::Warning("Rigidbody2D on '{}': AddForce on a body that is not simulated is ignored", GetGameObject()->GetName());
+    Log::Warning("Rigidbody2D on '{}': AddForce on a body that is not simulated is ignored",
+                 GetGameObject()->GetName());
     return;
   }
   System().BodyAddForce(this, force, mode == ForceMode2D::Impulse);

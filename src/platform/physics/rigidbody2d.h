@@ -74,8 +74,11 @@ class Rigidbody2D : public Component {
   /// True while the physics world holds this body (enabled on an active object).
   bool IsSimulated() const { return state_ != nullptr; }
 
+  /// Creates the body; colliders on this object and below it without a nearer body join it.
   void OnEnable() override;
+  /// Removes the body (keeping its velocity for later); its colliders fall back to static.
   void OnDisable() override;
+  /// Every setting above, by the name of its getter without "Get" ("bodyType", "mass", ...).
   static void Reflect(TypeBuilder<Rigidbody2D>& t);
 
  private:

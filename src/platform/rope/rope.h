@@ -8,8 +8,10 @@
 // that end's object back along the rope through its wrap points: a retracting hand retraces its
 // way (CutBack), a travelling end object follows the rope toward the hand (CutFront). Colliders
 // on the end objects and their children never count as obstacles, nor do triggers or colliders
-// on layers outside the mask. When something else destroys its pieces, the rope starts again
-// straight from its front end at its next step or count.
+// on layers outside the mask. Wrap points stay where they were made: an obstacle that moves
+// away or leaves the mask keeps its wrap points (so a hand drawn back retraces its way), and
+// one that moves onto the rope is led round. When something else destroys its pieces, the rope
+// starts again straight from its front end at its next step or count.
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
@@ -29,6 +31,7 @@ class Transform;
 
 class Rope : public Component {
  public:
+  /// An idle rope; it takes its shape at its first step once `back` is set.
   Rope();
   ~Rope() override;
 
@@ -53,7 +56,8 @@ class Rope : public Component {
   /// they read as destroyed already.
   Event<> piecesDestroyed;
   /// Raised for each new piece whose front wrap point lies on an obstacle: the piece's object
-  /// and the obstacle's object.
+  /// and the obstacle's object. Components the game adds to a piece go with it, so a piece can
+  /// undo on its OnDestroy what its wrap hook did.
   Event<GameObject*, GameObject*> pieceWrapped;
 
   /// The number of pieces; notices pieces destroyed by others first.
@@ -81,10 +85,14 @@ class Rope : public Component {
   /// Follows the end objects now; runs by itself after every physics step.
   void Step();
 
+  /// Checks the settings.
   void Awake() override;
+  /// Starts and stops following the physics steps.
   void OnEnable() override;
   void OnDisable() override;
+  /// Destroys the pieces with the rope.
   void OnDestroy() override;
+  /// The public fields above by name, and "Rebuild" for interface events.
   static void Reflect(TypeBuilder<Rope>& t);
 
  private:

@@ -107,8 +107,9 @@ struct HullPoint {
 
 // Counter-clockwise convex hull, keeping which corner each point came from (-1: an end).
 std::vector<HullPoint> Hull(std::vector<HullPoint> pts) {
-  std::sort(pts.begin(), pts.end(),
-            [](const HullPoint& a, const HullPoint& b) { return a.at.x < b.at.x || (a.at.x == b.at.x && a.at.y < b.at.y); });
+  std::sort(pts.begin(), pts.end(), [](const HullPoint& a, const HullPoint& b) {
+    return a.at.x < b.at.x || (a.at.x == b.at.x && a.at.y < b.at.y);
+  });
   if (pts.size() < 3) return pts;
   std::vector<HullPoint> h(pts.size() * 2);
   size_t k = 0;
@@ -392,7 +393,8 @@ void RopePath::Check(RopeObstacles& world) {
         }
         if (!warnedStuck_) {
           warnedStuck_ = true;
-          Log::Warning("Rope: a segment passes through '{}' and cannot be led round it", solid->GetGameObject()->GetName());
+          Log::Warning("Rope: a segment passes through '{}' and cannot be led round it",
+                       solid->GetGameObject()->GetName());
         }
       }
     }
@@ -416,7 +418,9 @@ bool RopePath::Detour(size_t segment, const Collider* solid) {
     const int corner = static_cast<int>(i);
     // The segment's own ends may already sit at corners of this solid.
     bool isEnd = false;
-    for (size_t e : {segment, segment + 1}) isEnd = isEnd || (points_[e].corner == corner && points_[e].obstacle.Get() == solid);
+    for (size_t e : {segment, segment + 1}) {
+      isEnd = isEnd || (points_[e].corner == corner && points_[e].obstacle.Get() == solid);
+    }
     if (isEnd) continue;
     const V p = k.at + k.out * (settings_.wrapOffset + settings_.lapSpacing * LapsAt(solid, corner));
     const double side = Cross(b - a, p - a);

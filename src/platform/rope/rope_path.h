@@ -54,8 +54,10 @@ class RopePath {
     double touchDistance = 0.06;
   };
 
+  /// A rope of no length at the origin; Reset gives it its ends.
   RopePath();
 
+  /// Read at every move; changing them affects only wraps made afterwards.
   Settings& GetSettings() { return settings_; }
 
   /// A straight rope from `front` to `back`.

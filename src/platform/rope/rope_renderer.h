@@ -27,12 +27,14 @@ class RopeRenderer : public Renderer {
   /// How far before and after each wrap point the line starts to bend, in world units.
   float cornerRadius = 0.1f;
 
+  /// Gives the renderer a material of its own when none was set.
   void Awake() override;
   /// Adds the rope's triangles, in `camera`'s screen pixels, to `list`; nothing for a rope
   /// shorter than its own thickness.
   void Draw(DrawList& list, const Camera& camera) const override;
   /// The smoothed centre line in world units, front to back.
   std::vector<Vector2> BuildLine() const;
+  /// The public fields above and the sorting fields of Renderer, by name.
   static void Reflect(TypeBuilder<RopeRenderer>& t);
 
  private:

@@ -55,7 +55,8 @@ class PhysicsTest : public testing_support::EngineTest {
     return go;
   }
 
-  platform::GameObject* Circle(const std::string& name, platform::Vector2 position, float radius, bool trigger = false) {
+  platform::GameObject* Circle(const std::string& name, platform::Vector2 position, float radius,
+                               bool trigger = false) {
     platform::GameObject* go = platform::GameObject::Create(name);
     go->GetTransform()->SetPosition({position.x, position.y, 0});
     auto* circle = go->AddComponent<platform::CircleCollider2D>();

@@ -38,10 +38,10 @@ TEST_F(QueryTest, RaycastFindsTheNearestColliderOnTheMask) {
   };
   const Case cases[] = {
       {Physics2D::kAllLayers, 100, "Near", 1.5f},
-      {~1u, 100, "Far", 4.5f},                 // layer 0 masked out
+      {~1u, 100, "Far", 4.5f},  // layer 0 masked out
       {1u, 100, "Near", 1.5f},
       {Physics2D::kAllLayers, 1.0f, "none", 0},  // too short
-      {1u << 9, 3.0f, "none", 0},              // Far is 4.5 away
+      {1u << 9, 3.0f, "none", 0},                // Far is 4.5 away
   };
   for (const Case& c : cases) {
     const RaycastHit2D hit = Physics2D::Raycast({0, 0}, {1, 0}, c.distance, c.mask);

@@ -50,7 +50,8 @@ struct PieceList {
     });
   }
   void Purge() {
-    pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [](const Ref<GameObject>& r) { return !r; }), pieces.end());
+    pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [](const Ref<GameObject>& r) { return !r; }),
+                 pieces.end());
   }
 };
 
@@ -218,9 +219,8 @@ TEST_F(RopeTest, CuttingTheFrontDrawsATravellingEndObjectAlongTheRopeToTheHand) 
   }
   EXPECT_TRUE(rope->GetWrapPoints().empty());
   EXPECT_LE(glm::length(Vector2(-2, 2) - rope->GetPoints().front()), 0.25f);
-  EXPECT_NEAR(travelled + rope->GetLength(), glm::length(path[1] - path[0]) + glm::length(path[2] - path[1]) +
-                                                  glm::length(path[3] - path[2]),
-              1e-3f);
+  EXPECT_NEAR(travelled + rope->GetLength(),
+              glm::length(path[1] - path[0]) + glm::length(path[2] - path[1]) + glm::length(path[3] - path[2]), 1e-3f);
 }
 
 TEST_F(RopeOverBoxTest, CuttingTheFrontOfARopeWithoutAFrontObjectMovesTheRopeAndKeepsThePiecesOnThePath) {
