@@ -1,0 +1,44 @@
+#pragma once
+// The analytics and remote-configuration component: the play, win and lose events of levels
+// and the switches that shape a build (logging, ads off, interface off, level-test controls).
+// This build sends events to no service yet; it logs them.
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/statics.h"
+
+namespace game {
+
+class MyFirebase : public platform::Component {
+ public:
+  /// Shows the level-test controls on the gameplay screen (unless `anUI` is set).
+  bool testLv = false;
+  /// Diagnostic logging on; a release build turns it off.
+  bool debug = true;
+  /// No interstitial, app-open, banner or native ad for the run.
+  bool anAds = false;
+  /// The gameplay screen hides its interface (for recording footage).
+  bool anUI = false;
+
+  /// The first component created; later ones leave it alone.
+  static inline platform::Static<platform::Ref<MyFirebase>> instance{};
+  static MyFirebase* Get() { return instance.get().Get(); }
+
+  void Awake() override;
+
+  /// A level has been put on the gameplay screen; `value` is the one-based level number.
+  static void PLAY_LEVEL_EVENT(int value);
+  /// The gameplay screen settled the level as won.
+  static void WIN_LEVEL_EVENT(int value);
+  /// The gameplay screen settled the level as lost.
+  static void LOSE_LEVEL_EVENT(int value);
+  /// The zero-fill prefix of a level number: "00" below 10, "0" below 100, else none.
+  static std::string ZeroFill(int value);
+
+  static void Reflect(platform::TypeBuilder<MyFirebase>& t);
+};
+
+}  // namespace game

@@ -1,0 +1,309 @@
+#include "gameplay/hand_control.h"
+
+#include <cmath>
+
+#include "audio/music_controller.h"
+#include "platform/audio/audio_source.h"
+#include "gameplay/fixed_joystick.h"
+#include "gameplay/level_manager.h"
+#include "gameplay/tags.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/rope/rope_renderer.h"
+#include "platform/rope/rope.h"
+#include "platform/skeleton/skeleton_animation.h"
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+const Color kWarningRed{1, 0, 0, 1};
+}
+
+void HandControl::Awake() {
+  instance = Ref<HandControl>(this);
+  body_ = Ref<Rigidbody2D>(GetComponent<Rigidbody2D>());
+  if (ropeLite) {
+    ropeLite->sortingOrder = 0;
+    const Vector3 p = ropeLite->GetTransform()->GetPosition();
+    ropeLite->GetTransform()->SetPosition({p.x, p.y, 0});
+  }
+  SetRopeColor(colorHand);
+  _reward1 = _reward;
+}
+
+void HandControl::Start() {
+  const Vector3 p = GetTransform()->GetPosition();
+  originHand = {p.x, p.y};
+  if (!joystick) joystick = Ref<FixedJoystick>(FixedJoystick::Get());
+  if (_ropeEntity) maxPiece = _ropeEntity->GetMaxPieceCount();
+}
+
+bool HandControl::SteeringOff() const { return !joystick || !joystick->IsEnabled(); }
+
+Color HandControl::RopeColor() const {
+  return ropeLite && ropeLite->material ? ropeLite->material->color : colorHand;
+}
+
+void HandControl::SetRopeColor(const Color& color) {
+  if (ropeLite && ropeLite->material) ropeLite->material->color = color;
+}
+
+void HandControl::MoveTo(const Vector3& target) {
+  // A solid body is driven toward its target so walls stop it; without one the hand just moves.
+  if (body_) {
+    const Vector3 p = GetTransform()->GetPosition();
+    const float dt = Time::GetDeltaTime();
+    body_->SetVelocity(dt > 0 ? Vector2(target - p) / dt : Vector2(0));
+  } else {
+    GetTransform()->SetPosition({target.x, target.y, 0});
+  }
+}
+
+void HandControl::MoveHand(float deltaTime) {
+  if (SteeringOff()) return;
+  const Vector2 input = joystick->Direction();
+  if (Approximately(input, Vector2(0))) return;
+  posEnd = Vector3(joystick->direction + joystick->distanceHand, 0);
+  const Vector3 p = GetTransform()->GetPosition();
+  Vector3 next = MoveTowards(Vector3(p.x, p.y, 0), posEnd, kSteerSpeed * deltaTime);
+  next.z = 0;
+  MoveTo(next);
+}
+
+void HandControl::RotateHand(float deltaTime) {
+  Camera* camera = Camera::GetMain();
+  if (!camera || !pivot || !hand) return;
+  mousePos = Input::GetMousePosition();
+  mousePos.z = 0;
+  objectPos = camera->WorldToScreenPoint(pivot->GetPosition());
+  mousePos.x -= objectPos.x;
+  mousePos.y -= objectPos.y;
+  angle = std::atan2(mousePos.y, mousePos.x) * kRad2Deg;
+  pivot->SetRotation(RotationZ(angle + 270));
+  targetPos = camera->ScreenToWorldPoint(Input::GetMousePosition());
+  targetPos.z = 0;
+  Vector3 moved = MoveTowards(pivot->GetPosition(), targetPos, kPivotSpeed * deltaTime);
+  moved.z = 0;
+  pivot->SetPosition(moved);
+  hand->SetRotation(Slerp(hand->GetRotation(), pivot->GetRotation(), kTurnRate * deltaTime));
+}
+
+void HandControl::SetPivotBegin(const Vector3& pos) {
+  Camera* camera = Camera::GetMain();
+  if (!camera || !pivot) return;
+  targetPos = camera->ScreenToWorldPoint(pos);
+  targetPos.z = 0;
+  pivot->SetPosition(targetPos);
+}
+
+void HandControl::ClearAllRope() {
+  if (!_levelmanager) return;
+  for (const Ref<GameObject>& piece : _levelmanager->lstPiece) {
+    if (piece) Destroy(piece.Get());
+  }
+}
+
+int HandControl::CountRopePieces() const { return _ropeEntity ? _ropeEntity->GetPieceCount() : 0; }
+
+void HandControl::SetJoystick(FixedJoystick* stick) { joystick = Ref<FixedJoystick>(stick); }
+
+void HandControl::FixedUpdate() {
+  if (isDone || donetomovepointstart) return;
+  if (body_) body_->SetVelocity({0, 0});
+  const float dt = Time::GetDeltaTime();
+
+  // Letting go inside a win zone wins.
+  if (joystick && !joystick->isDownMouse && isWinZone) isWin = true;
+
+  if (isWin) {
+    SetRopeColor(colorHand);
+    if (hand_collider) hand_collider->SetIsTrigger(true);
+    if (joystick) joystick->SetEnabled(false);
+    for (const Ref<GameObject>& box : boxNormal) {
+      if (box) box->SetLayer(tags::kClearedLayer);
+    }
+    for (const Ref<GameObject>& box : boxLose) {
+      if (box) box->SetActive(false);
+    }
+    Transform* carrier = nullptr;
+    if (sphere) {
+      const Vector3 p = GetTransform()->GetPosition();
+      originHand = {p.x, p.y};
+      if (_ropeEntity) _ropeEntity->CutFront(kRetractSpeed * dt);
+      carrier = sphere.Get();
+    } else {
+      if (_ropeEntity) _ropeEntity->CutBack(kRetractSpeed * dt);
+      carrier = handPos.Get();
+    }
+    if (_reward && carrier) _reward->GetTransform()->SetPosition(carrier->GetPosition());
+    const int pieces = _levelmanager ? _levelmanager->GetLstPiece() : CountRopePieces();
+    if ((sphere && pieces <= 1) || (!sphere && pieces <= 0)) donetomovepointstart = true;
+  } else if (isLose) {
+    isDone = true;
+    ClearAllRope();
+  }
+
+  if (SteeringOff() || !joystick->isDownMouse) return;
+  MoveHand(dt);
+  ApplyRopeLength();
+}
+
+void HandControl::ApplyRopeLength() {
+  const int n = CountRopePieces();
+  if (n <= kWarnPieces - 1 && !isWinZone) {
+    if (!(RopeColor() == colorHand)) SetRopeColor(colorHand);
+  } else if (!isWinZone && ((n >= kWarnPieces && n <= kResetBandPieces - 1) || (n >= kResetBandPieces && n < maxPiece))) {
+    if (!(RopeColor() == colorRed)) SetRopeColor(kWarningRed);
+  } else if (CountRopePieces() >= maxPiece) {
+    // The whole rope is thrown away and the hand starts again from where it began.
+    ClearAllRope();
+    if (_levelmanager) _levelmanager->lstPiece.clear();
+    GetTransform()->SetPosition({originHand.x, originHand.y, 0});
+    if (body_) body_->SetVelocity({0, 0});
+    Log::Error("======rope reset at {} pieces", n);
+  }
+}
+
+void HandControl::Update() {
+  if (isDone || isBack || !donetomovepointstart) return;
+  const float step = kReturnSpeed * Time::GetDeltaTime();
+  const Vector3 home(originHand.x, originHand.y, 0);
+  if (sphere) {
+    Vector3 p = MoveTowards(sphere->GetPosition(), home, step);
+    p.z = 0;
+    sphere->SetPosition(p);
+    if (_reward) _reward->GetTransform()->SetPosition(p);
+    if (Approximately(Vector2(p), originHand)) {
+      isBack = true;
+      StartCoroutine(DoneWin(0.5f));
+    }
+    return;
+  }
+  Vector3 p = MoveTowards(GetTransform()->GetPosition(), home, step);
+  p.z = 0;
+  GetTransform()->SetPosition(p);
+  if (_reward && handPos) _reward->GetTransform()->SetPosition(handPos->GetPosition());
+  if (!Approximately(Vector2(p), originHand)) return;
+  isBack = true;
+  if (count == 1 || coutWin != countNeedToWin) {
+    // The wrong reward, or too few, came home: the win turns into a loss.
+    isWin = false;
+    StartCoroutine(AnimTay());
+  } else {
+    StartCoroutine(DoneWin(0.5f));
+  }
+}
+
+void HandControl::OnTriggerEnter(Collider* other) {
+  if (isWin || isLose || SteeringOff()) return;
+  const std::string& tag = other->GetTag();
+  if (tag == tags::kReward) {
+    Transform* parent = other->GetTransform()->GetParent();
+    _reward = Ref<GameObject>(parent ? parent->GetGameObject() : nullptr);
+  }
+  if (tag == tags::kWin || tag == tags::kReward) {
+    isWinZone = true;
+    SetRopeColor(colorRed);
+    return;
+  }
+  const int kind = tags::HazardKind(tag);
+  if (kind == 0) return;
+  StartCoroutine(AnimTay());
+  animLose = kind;
+}
+
+void HandControl::OnTriggerStay(Collider* other) {
+  const std::string& tag = other->GetTag();
+  if (tag == tags::kReward && isWin) {
+    if (count == 0) count = _reward == _reward1 ? -1 : 1;
+    Transform* reward = other->GetTransform()->GetParent();
+    if (reward && reward->GetParent() != GetTransform()) {
+      reward->SetParent(GetTransform());
+      reward->SetAsFirstSibling();
+      if (_reward) reward->SetPosition(_reward->GetTransform()->GetPosition());
+      ++coutWin;
+      Log::Error("======coutWin {}", coutWin);
+    }
+  }
+  if (isDone || SteeringOff()) return;
+  const int kind = tags::HazardKind(tag);
+  if (kind != 0) {
+    StartCoroutine(AnimTay());
+    animLose = kind;
+  }
+  if (!isWinZone && (tag == tags::kWin || tag == tags::kReward)) {
+    isWinZone = true;
+    SetRopeColor(colorRed);
+  }
+}
+
+void HandControl::OnTriggerExit(Collider* other) {
+  const std::string& tag = other->GetTag();
+  if (tag == tags::kWin || tag == tags::kReward) {
+    isWinZone = false;
+    SetRopeColor(colorHand);
+  }
+}
+
+void HandControl::CollisionLose(const Collision& collision) {
+  if (isWin || isLose || SteeringOff()) return;
+  joystick->SetEnabled(false);
+  for (const Ref<GameObject>& box : boxLose) {
+    if (box) box->SetActive(false);
+  }
+  const int kind = collision.gameObject ? tags::HazardKind(collision.gameObject->GetTag()) : 0;
+  if (kind == 0) return;
+  StartCoroutine(AnimTay());
+  animLose = kind;
+}
+
+Routine HandControl::AnimTay() {
+  if (joystick) joystick->SetEnabled(false);
+  if (MusicController* music = MusicController::Get(); music && music->hand) music->hand->Play();
+  if (animTay) animTay->GetGameObject()->SetActive(true);
+  if (hand_collider) hand_collider->SetIsTrigger(true);
+  co_await WaitForSeconds{1};
+  isLose = true;
+  if (count == 1 || coutWin != countNeedToWin) {
+    isDone = true;
+    ClearAllRope();
+  }
+}
+
+Routine HandControl::DoneWin(float time) {
+  co_await WaitForSeconds{time};
+  isDone = true;
+}
+
+void HandControl::Reflect(TypeBuilder<HandControl>& t) {
+  t.Field("_ropeEntity", &HandControl::_ropeEntity)
+      .Field("hand", &HandControl::hand)
+      .Field("handPos", &HandControl::handPos)
+      .Field("sphere", &HandControl::sphere)
+      .Field("joystick", &HandControl::joystick)
+      .Field("_levelmanager", &HandControl::_levelmanager)
+      .Field("ropeLite", &HandControl::ropeLite)
+      .Field("colorRed", &HandControl::colorRed)
+      .Field("colorHand", &HandControl::colorHand)
+      .Field("_reward", &HandControl::_reward)
+      .Field("hand_collider", &HandControl::hand_collider)
+      .Field("animTay", &HandControl::animTay)
+      .Field("boxNormal", &HandControl::boxNormal)
+      .Field("boxLose", &HandControl::boxLose)
+      .Field("handsprite", &HandControl::handsprite)
+      .Field("countNeedToWin", &HandControl::countNeedToWin)
+      .Field("pivot", &HandControl::pivot);
+}
+
+}  // namespace game

@@ -1,0 +1,300 @@
+#include "gameplay/level_validator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <queue>
+#include <sstream>
+
+#include "data/data_controller.h"
+#include "data/data_param.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/hand_control.h"
+#include "gameplay/level_manager.h"
+#include "gameplay/tags.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics2d.h"
+#include "platform/render/camera.h"
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+/// How far the bot's finger moves per frame at most, in world units (a brisk drag).
+constexpr float kFingerStep = 0.2f;
+constexpr float kGrid = 0.2f;
+constexpr float kHandClearance = 0.32f;
+
+std::string Format(float v) {
+  std::ostringstream s;
+  s.setf(std::ios::fixed);
+  s.precision(1);
+  s << v;
+  return s.str();
+}
+
+std::string Where(const Vector2& p) { return "(" + Format(p.x) + ", " + Format(p.y) + ")"; }
+}  // namespace
+
+LevelValidator::LevelValidator(Engine& engine) : engine_(engine) {}
+
+void LevelValidator::Frames(int n) {
+  for (int i = 0; i < n; ++i) engine_.Step(kFrame);
+}
+
+Vector2 LevelValidator::HandPosition() const {
+  HandControl* hand = HandControl::Get();
+  return hand ? Vector2(hand->GetTransform()->GetPosition()) : Vector2(0);
+}
+
+Vector2 LevelValidator::ToScreen(const Vector2& world) const {
+  Camera* camera = Camera::GetMain();
+  return camera ? Vector2(camera->WorldToScreenPoint(Vector3(world, 0))) : world;
+}
+
+bool LevelValidator::Load(int position) {
+  DataController* data = DataController::instance.get().Get();
+  if (!data) return false;
+  data->saveData.currentLevel = position;
+  pressed_ = false;
+  engine_.GetSceneLoader().LoadNow("GamePlay", LoadSceneMode::Single);
+  Frames(40);  // the buttons slide in and everything starts
+  return HandControl::Get() != nullptr && LevelManager::Get() != nullptr;
+}
+
+void LevelValidator::Press() {
+  // Press on the hand itself, so the finger and the hand's target coincide.
+  handAtPress_ = HandPosition();
+  pressWorld_ = handAtPress_;
+  pointerWorld_ = pressWorld_;
+  engine_.QueueInput(InputEvent::PointerDown(ToScreen(pressWorld_)));
+  pressed_ = true;
+  Frames(2);
+}
+
+void LevelValidator::MovePointerTo(const Vector2& world) {
+  pointerWorld_ = world;
+  engine_.QueueInput(InputEvent::PointerMove(ToScreen(world)));
+}
+
+void LevelValidator::Release() {
+  engine_.QueueInput(InputEvent::PointerUp(ToScreen(pointerWorld_)));
+  pressed_ = false;
+  Frames(2);
+}
+
+bool LevelValidator::SteerTo(const Vector2& target, float tolerance, std::string& detail) {
+  // The hand aims at where it was at the press plus the finger's travel since.
+  const Vector2 finger = pressWorld_ + (target - handAtPress_);
+  const float timeoutFrames = legTimeout / kFrame;
+  Vector2 lastHand = HandPosition();
+  int stillFrames = 0;
+  for (int frame = 0; frame < timeoutFrames; ++frame) {
+    const Vector2 next = MoveTowards(pointerWorld_, finger, kFingerStep);
+    if (!Approximately(next, pointerWorld_)) MovePointerTo(next);
+    Frames(1);
+    HandControl* hand = HandControl::Get();
+    if (!hand) {
+      detail = "the hand went away";
+      return false;
+    }
+    if (hand->isLose || hand->isDone) return true;  // the outcome decides from here
+    const Vector2 p = HandPosition();
+    if (glm::length(p - target) <= tolerance) return true;
+    stillFrames = glm::length(p - lastHand) < 1e-3f && Approximately(pointerWorld_, finger) ? stillFrames + 1 : 0;
+    lastHand = p;
+    if (stillFrames > 45) {
+      detail = "the hand is stuck at " + Where(p) + " on its way to " + Where(target);
+      return false;
+    }
+  }
+  detail = "the hand did not reach " + Where(target) + " (it is at " + Where(HandPosition()) + ")";
+  return false;
+}
+
+bool LevelValidator::Steer(const std::vector<Vector2>& waypoints, std::string& detail) {
+  if (!pressed_) Press();
+  for (size_t i = 0; i < waypoints.size(); ++i) {
+    const bool last = i + 1 == waypoints.size();
+    if (!SteerTo(waypoints[i], last ? 0.12f : 0.3f, detail)) return false;
+    HandControl* hand = HandControl::Get();
+    if (hand && (hand->isLose || hand->isDone)) return true;
+  }
+  return true;
+}
+
+bool LevelValidator::WaitForOutcome(std::string& detail) {
+  const int frames = static_cast<int>(outcomeTimeout / kFrame);
+  for (int i = 0; i < frames; ++i) {
+    GameController* screen = GameController::Get();
+    if (screen && screen->IsPanelSettled()) return true;
+    Frames(1);
+  }
+  HandControl* hand = HandControl::Get();
+  detail = "the level did not settle (isWin " + std::to_string(hand && hand->isWin) + ", isLose " +
+           std::to_string(hand && hand->isLose) + ", isDone " + std::to_string(hand && hand->isDone) + ")";
+  return false;
+}
+
+bool LevelValidator::PlayWin(std::string& detail) {
+  LevelManager* level = LevelManager::Get();
+  std::vector<Vector2> waypoints;
+  for (const Ref<GameObject>& point : level->ArrayHintPoints) {
+    if (point) waypoints.emplace_back(point->GetTransform()->GetPosition());
+  }
+  if (waypoints.empty()) {
+    detail = "the level has no hint points";
+    return false;
+  }
+  const float start = Time::GetTime();
+  if (!Steer(waypoints, detail)) return false;
+  Release();
+  if (!WaitForOutcome(detail)) return false;
+  HandControl* hand = HandControl::Get();
+  if (!GameController::IsWon(hand->isWin, hand->count)) {
+    detail = "the level was lost (kind " + std::to_string(hand->animLose) + ", " + std::to_string(hand->GetCoutWin()) +
+             " of " + std::to_string(hand->countNeedToWin) + " rewards)";
+    return false;
+  }
+  detail = "won in " + Format(Time::GetTime() - start) + "s";
+  return true;
+}
+
+bool LevelValidator::Blocked(const Vector2& p, const void* goal) const {
+  HandControl* hand = HandControl::Get();
+  for (Collider* c : Physics2D::OverlapCircleAll(p, kHandClearance, Physics2D::kAllLayers)) {
+    if (c->GetGameObject() == hand->GetGameObject() || c->GetTransform()->IsChildOf(hand->GetTransform())) continue;
+    if (c == goal) continue;
+    if (!c->IsTrigger()) return true;
+    if (tags::HazardKind(c->GetTag()) != 0) return true;  // other hazards are avoided too
+  }
+  return false;
+}
+
+std::vector<Vector2> LevelValidator::FindPath(const Vector2& from, const Vector2& to, const void* goal) const {
+  // Breadth-first search over a grid that covers the camera's view.
+  Camera* camera = Camera::GetMain();
+  const float halfW = camera->GetHalfWidth(), halfH = camera->orthographicSize;
+  const Vector2 origin = Vector2(camera->GetTransform()->GetPosition()) - Vector2(halfW, halfH);
+  const int cols = static_cast<int>(2 * halfW / kGrid) + 1, rows = static_cast<int>(2 * halfH / kGrid) + 1;
+  auto cellOf = [&](const Vector2& p) {
+    return glm::ivec2(std::clamp(static_cast<int>((p.x - origin.x) / kGrid + 0.5f), 0, cols - 1),
+                      std::clamp(static_cast<int>((p.y - origin.y) / kGrid + 0.5f), 0, rows - 1));
+  };
+  auto centre = [&](glm::ivec2 c) { return origin + Vector2(c) * kGrid; };
+  const glm::ivec2 start = cellOf(from), end = cellOf(to);
+  std::vector<int> previous(static_cast<size_t>(cols * rows), -2);
+  auto index = [cols](glm::ivec2 c) { return c.y * cols + c.x; };
+  std::queue<glm::ivec2> open;
+  open.push(start);
+  previous[static_cast<size_t>(index(start))] = -1;
+  while (!open.empty()) {
+    const glm::ivec2 c = open.front();
+    open.pop();
+    if (c == end) break;
+    for (const glm::ivec2 d : {glm::ivec2(1, 0), glm::ivec2(-1, 0), glm::ivec2(0, 1), glm::ivec2(0, -1)}) {
+      const glm::ivec2 n = c + d;
+      if (n.x < 0 || n.y < 0 || n.x >= cols || n.y >= rows) continue;
+      int& seen = previous[static_cast<size_t>(index(n))];
+      if (seen != -2) continue;
+      if (n != end && Blocked(centre(n), goal)) {
+        seen = -3;
+        continue;
+      }
+      seen = index(c);
+      open.push(n);
+    }
+  }
+  std::vector<Vector2> path;
+  if (previous[static_cast<size_t>(index(end))] < -1) return path;
+  for (int at = index(end); at >= 0; at = previous[static_cast<size_t>(at)]) path.push_back(centre({at % cols, at / cols}));
+  std::reverse(path.begin(), path.end());
+  // Keep every few cells: the steering follows straight legs between them.
+  std::vector<Vector2> legs;
+  for (size_t i = 3; i < path.size(); i += 3) legs.push_back(path[i]);
+  legs.push_back(to);
+  return legs;
+}
+
+bool LevelValidator::PlayHazard(std::string& detail, bool& hadHazard) {
+  hadHazard = false;
+  const Collider* hazard = nullptr;
+  int kind = 0;
+  for (Collider* c : LevelManager::Get()->GetGameObject()->GetComponentsInChildren<Collider>(false)) {
+    if (c->IsTrigger() && tags::HazardKind(c->GetTag()) != 0) {
+      hazard = c;
+      kind = tags::HazardKind(c->GetTag());
+      break;
+    }
+  }
+  if (!hazard) return true;
+  hadHazard = true;
+  const Vector2 target(hazard->GetTransform()->GetPosition());
+  std::vector<Vector2> path = FindPath(HandPosition(), target, hazard);
+  if (path.empty()) {
+    detail = "no way to the hazard '" + hazard->GetGameObject()->GetName() + "'";
+    return false;
+  }
+  if (!Steer(path, detail)) return false;
+  if (!WaitForOutcome(detail)) return false;
+  HandControl* hand = HandControl::Get();
+  if (!GameController::IsLost(hand->isWin, hand->isLose, hand->count) || hand->animLose != kind) {
+    detail = "touching '" + hazard->GetGameObject()->GetName() + "' (" + hazard->GetTag() + ") did not lose as kind " +
+             std::to_string(kind) + " (kind " + std::to_string(hand->animLose) + ")";
+    return false;
+  }
+  detail = "lost to " + hazard->GetTag();
+  return true;
+}
+
+LevelValidator::Result LevelValidator::ValidatePosition(int position) {
+  Result result;
+  const auto& rows = DataParam::createLevel.get().info;
+  const int prefab = position < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(position)].prefab : -1;
+  std::string head = "level " + std::to_string(position + 1) + " (template " + std::to_string(prefab) + "): ";
+  if (!Load(position)) {
+    result.line = head + "FAIL could not load";
+    return result;
+  }
+  std::string win;
+  if (!PlayWin(win)) {
+    result.line = head + "FAIL win run: " + win;
+    return result;
+  }
+  if (!Load(position)) {
+    result.line = head + "FAIL could not load again";
+    return result;
+  }
+  std::string hazard;
+  bool hadHazard = false;
+  if (!PlayHazard(hazard, hadHazard)) {
+    result.line = head + win + "; FAIL hazard run: " + hazard;
+    return result;
+  }
+  result.ok = true;
+  result.line = head + "ok, " + win + (hadHazard ? ", " + hazard : ", no hazard");
+  return result;
+}
+
+int LevelValidator::Run(std::ostream& out, std::optional<int> onlyPosition) {
+  DataController* data = DataController::instance.get().Get();
+  const int count = data ? data->maxLevel : 0;
+  int passed = 0, failed = 0;
+  for (int p = 0; p < count; ++p) {
+    if (onlyPosition && *onlyPosition != p) continue;
+    const Result r = ValidatePosition(p);
+    out << r.line << "\n" << std::flush;
+    (r.ok ? passed : failed)++;
+  }
+  out << passed << " passed, " << failed << " failed\n";
+  return failed;
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+// A screen's loading panel: once shown it loads its target scene in the background with the
+// activation held back, and lets the scene replace the current one when the shared hand-over
+// flag says so. On the first hand-over of a run it also asks for the app-open ad and reads the
+// level catalogue.
+
+#include <memory>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/routine.h"
+
+namespace platform {
+class AsyncOperation;
+class RectTransform;
+}  // namespace platform
+
+namespace game {
+
+class LoadingPanel : public platform::Component {
+ public:
+  /// The load started when the panel first became active.
+  std::shared_ptr<platform::AsyncOperation> currentLoadingOperation;
+  /// The scene this panel loads.
+  std::string scenes;
+  /// The panel's sliding part.
+  platform::Ref<platform::RectTransform> rect;
+
+  void OnEnable() override;
+  void Update() override;
+  /// Slides `rect` in to x 0 over `time` seconds.
+  void AppearLoading(float time);
+  /// Slides `rect` back, then releases the load.
+  platform::Routine DisappearLoading(float time);
+
+  static void Reflect(platform::TypeBuilder<LoadingPanel>& t);
+
+ private:
+  float oldRectTranX = 0;
+  bool started_ = false;
+};
+
+}  // namespace game

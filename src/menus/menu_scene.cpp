@@ -1,0 +1,19 @@
+#include "menus/menu_scene.h"
+
+#include "gameplay/game_install.h"
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
+
+namespace game {
+
+void RegisterMenuScene() {
+  platform::SceneManager::Register(kMenuScene, [] {
+    CreatePersistentObjects();
+    if (!platform::Instantiate(platform::Resources::Load<platform::Prefab>("Scenes/Taptoplay"))) {
+      platform::Log::Error("The menu screen 'Scenes/Taptoplay' could not be built");
+    }
+  });
+}
+
+}  // namespace game

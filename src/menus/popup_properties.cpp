@@ -1,0 +1,45 @@
+#include "menus/popup_properties.h"
+
+#include "platform/core/component_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/ui/rect_transform.h"
+
+namespace game {
+
+using namespace platform;
+
+void PopupProperties::SetRect(bool effect) {
+  if (!rect) return;
+  const Vector2 s = effect ? scale2 : scale1;
+  rect->SetLocalScale({s.x, s.y, 0});
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  rect->SetPivot({0.5f, 0.5f});
+  rect->SetOffsetMin({0, 0});
+  rect->SetOffsetMax({0, 0});
+  rect->SetLocalPosition({0, 0, 0});
+  cameraX = static_cast<float>(Screen::GetHeight() / 2);
+  Log::Error("======popup cameraX {}", cameraX);
+}
+
+void PopupProperties::OpenMe() { GetGameObject()->SetActive(true); }
+
+void PopupProperties::OpenMe1() {
+  GetGameObject()->SetActive(true);
+  if (rect) rect->SetLocalScale({1, 1, 0});
+}
+
+void PopupProperties::CloseMe() { GetGameObject()->SetActive(false); }
+
+void PopupProperties::BtnClose() { CloseMe(); }
+
+void PopupProperties::Reflect(TypeBuilder<PopupProperties>& t) {
+  t.Field("rect", &PopupProperties::rect)
+      .Method("OpenMe", &PopupProperties::OpenMe)
+      .Method("CloseMe", &PopupProperties::CloseMe)
+      .Method("BtnClose", &PopupProperties::BtnClose);
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+// The base of the two screens that host popups (the menu and the gameplay screen): popup
+// references created on demand under the screen's popup layer, and the network check that
+// guards actions needing the internet. The popups themselves arrive with the menus; until
+// then the show operations leave their references empty.
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/reflect.h"
+
+namespace game {
+
+class RatingPopUp;
+class SelectHand;
+class SelectLevel;
+class SettingPopUp;
+class WarningInternetPanel;
+
+class UIProperties : public platform::Component {
+ public:
+  platform::Ref<SelectLevel> selectLevel;
+  platform::Ref<WarningInternetPanel> warningInternetPanel;
+  platform::Ref<RatingPopUp> ratePanel;
+  /// The screen's popup layer; created popups become its children.
+  platform::Ref<platform::Transform> parentPopup;
+  platform::Ref<SettingPopUp> settingPanel;
+  platform::Ref<SelectHand> Shop;
+  platform::Ref<RatingPopUp> RatingPanel;
+
+  /// True when the device reports that the network is not reachable (true means offline).
+  bool CheckInternet() const;
+  /// Opens the no-internet warning.
+  void ShowWarningInternetPanel();
+  /// Prepares the level list, hidden.
+  void ShowSelectLevel();
+  /// Prepares the hand shop, hidden.
+  void ShowShop();
+  /// Opens the settings popup.
+  void ShowSetting();
+  /// Offers the rating popup; it is offered once per run.
+  void ShowRating();
+
+  static void Reflect(platform::TypeBuilder<UIProperties>& t);
+};
+
+}  // namespace game
