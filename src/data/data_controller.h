@@ -24,6 +24,8 @@ class DataController : public platform::Component {
   game::SaveData saveData;
   /// The keeper every other screen uses: the first one created. Reads null once it is destroyed.
   static inline platform::Static<platform::Ref<DataController>> instance{};
+  /// The keeper, or null before one exists.
+  static DataController* Get() { return instance.get().Get(); }
   /// Number of levels the game offers (content count, set in the scene).
   std::int32_t maxLevel = 20;
   /// Number of hand skins (content count, set in the scene); at most SaveData::kHandCount.

@@ -24,6 +24,7 @@
 #include "gameplay/on_off_tv.h"
 #include "gameplay/panel_end_game.h"
 #include "gameplay/position_hand.h"
+#include "gameplay/rope_hooks.h"
 #include "gameplay/tags.h"
 #include "gameplay/test_move.h"
 #include "gameplay/win_double.h"
@@ -102,6 +103,7 @@ void RegisterGameTypes(ComponentRegistry& r) {
   r.Add<WinDouble>("WinDouble");
   r.Add<FakeDoubleWin>("FakeDoubleWin");
   r.Add<PositionHand>("PositionHand");
+  r.Add<RopeHooks>("RopeHooks");
   r.Add<Observer>("Observer");
   r.Add<OnOffLight>("OnOffLight");
   r.Add<OnOffTv>("OnOffTv");
