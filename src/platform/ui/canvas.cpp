@@ -343,6 +343,8 @@ void Canvas::OnEnable() {
   // popup), where adding a system is unsafe, so the event system is made at the next frame's
   // start, before that frame's input is routed.
   if (!EventSystem::Find()) Engine::Current().PostToMainThread([] { EventSystem::Get(); });
+  // Objects that wake after this canvas may place its elements in world units at once.
+  UpdateCanvasLayout();
   UpdateCanvasLayout();
 }
 

@@ -123,7 +123,7 @@ void Image::DrawSliced(DrawList& list, const Canvas& canvas, const Rect& r, Colo
 void Image::Reflect(TypeBuilder<Image>& t) {
   ReflectGraphic(t);
   t.Field("sprite", &Image::sprite)
-      .Field("type", &Image::type)
+      .Field("imageType", &Image::type)
       .Field("preserveAspect", &Image::preserveAspect)
       .Field("fillCenter", &Image::fillCenter)
       .Field("fillMethod", &Image::fillMethod)
