@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 
 #include "app/boot.h"
 #include "app/input_script.h"
+#include "gameplay/level_validator.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_system.h"
 #include "platform/backend/png_file.h"
@@ -122,7 +124,7 @@ int RunApp(const AppOptions& options, std::string* error) {
     if (ec) return Fail(error, "cannot make the folder '" + options.outDir + "': " + ec.message()), kExitFailed;
   }
 
-  const bool headless = options.mode == AppOptions::Mode::Headless;
+  const bool headless = options.mode != AppOptions::Mode::Window;
   SdlPlatformOptions platformOptions;
   platformOptions.headless = headless;
   platformOptions.width = options.width;
@@ -150,6 +152,16 @@ int RunApp(const AppOptions& options, std::string* error) {
   }
   engine->GetSystem<RenderSystem>().SetDevice(&device);
 
+  if (options.mode == AppOptions::Mode::ValidateLevels) {
+    if (!Boot(*engine, {options.scene, 0}, error)) return kExitUsage;
+    LevelValidator validator(*engine);
+    const std::optional<int> only = options.level > 0 ? std::optional<int>(options.level - 1) : std::nullopt;
+    const int failures = validator.Run(std::cout, only);
+    engine->Quit();
+    engine.reset();
+    if (failures > 0) return Fail(error, std::to_string(failures) + " level(s) failed validation"), kExitFailed;
+    return kExitOk;
+  }
   if (!Boot(*engine, {options.scene, options.level}, error)) return kExitUsage;
   const bool ran = headless ? RunHeadless(*engine, device, options, player, error)
                             : RunWindow(*engine, *platform, options, player, error);

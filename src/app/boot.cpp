@@ -1,24 +1,28 @@
 #include "app/boot.h"
 
-#include "app/demo_scene.h"
-#include "platform/audio/audio_module.h"
+#include "data/data_controller.h"
+#include "data/data_param.h"
+#include "gameplay/game_install.h"
+#include "gameplay/gameplay_scene.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_loader.h"
-#include "platform/render/render_module.h"
 
 namespace game {
 
 bool Boot(platform::Engine& engine, const BootOptions& options, std::string* error) {
-  platform::RegisterRenderComponents(engine.GetRegistry());
-  platform::RegisterAudioComponents(engine.GetRegistry());
-  // Until the game's scenes exist, the shell starts a small demo of the drawing layer.
-  RegisterDemoScene(options.level);
-
-  const std::string first = options.scene.empty() ? std::string(kDemoScene) : options.scene;
+  InstallGame(engine);
+  const std::string first = options.scene.empty() ? std::string(kGamePlayScene) : options.scene;
   platform::SceneLoader& scenes = engine.GetSceneLoader();
   if (!scenes.IsRegistered(first)) {
     if (error) *error = "unknown scene '" + first + "'";
     return false;
+  }
+  // Until the logo scene exists the run's own objects and the catalogue are set up here,
+  // as its loading panel would.
+  CreatePersistentObjects();
+  DataParam::LoadInfoLevel();
+  if (options.level > 0) {
+    if (DataController* data = DataController::Get()) data->saveData.currentLevel = options.level - 1;
   }
   scenes.LoadNow(first, platform::LoadSceneMode::Single);
   return true;

@@ -28,6 +28,7 @@ std::string Usage() {
          "  reelhand --headless [--scene NAME] [--level N] [--frames N] [--input FILE]\n"
          "           [--screenshot PNG | --screenshot-every K --out DIR] [--prefs FILE] [--size WxH]\n"
          "           [--offline]\n"
+         "  reelhand --validate-levels [--level N]     a bot plays every level along its hint path\n"
          "options:\n"
          "  --headless            no window; fixed 1/60 s frames; screenshots from an offscreen surface\n"
          "  --scene NAME          start with scene NAME instead of the game's first scene\n"
@@ -38,7 +39,9 @@ std::string Usage() {
          "  --screenshot-every K  write every K-th frame to DIR/frame_NNNNNN.png (needs --out DIR)\n"
          "  --prefs FILE          keep preferences in FILE\n"
          "  --size WxH            window size in points, or the headless surface in pixels (default 540x960)\n"
-         "  --offline             report the network as unreachable\n";
+         "  --offline             report the network as unreachable\n"
+         "  --validate-levels     play each level as a bot (win along the hint path, then into a hazard);\n"
+         "                        with --level N only level N; exit status 1 when any level fails\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std::string* error) {
@@ -57,7 +60,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
     if (arg == "--help" || arg == "-h") {
       out.help = true;
     } else if (arg == "--headless") {
-      out.mode = AppOptions::Mode::Headless;
+      if (out.mode == AppOptions::Mode::Window) out.mode = AppOptions::Mode::Headless;
+    } else if (arg == "--validate-levels") {
+      out.mode = AppOptions::Mode::ValidateLevels;
     } else if (arg == "--offline") {
       out.offline = true;
     } else if (arg == "--scene") {

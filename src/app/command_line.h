@@ -10,8 +10,8 @@ namespace game {
 
 struct AppOptions {
   /// Window: play on screen. Headless: no window, a fixed 1/60 s frame, screenshots from an
-  /// offscreen surface. (A level-validation mode joins here.)
-  enum class Mode { Window, Headless };
+  /// offscreen surface. ValidateLevels: headless, a bot plays every level of the catalogue.
+  enum class Mode { Window, Headless, ValidateLevels };
 
   Mode mode = Mode::Window;
   /// The first scene; empty starts the game's own first scene.

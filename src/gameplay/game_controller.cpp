@@ -32,6 +32,7 @@
 #include "platform/tween/tween_animation.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
@@ -60,6 +61,8 @@ void GameController::Awake() {
   if (!_musicControl) _musicControl = Ref<MusicController>(MusicController::Get());
 
   if (CheckResolution* resolution = CheckResolution::instance.get().Get()) resolution->SetOrthoSizeForMultiDevice();
+  // The interface follows the camera's new size before buttons are placed in world units.
+  Canvas::UpdateAllLayouts();
 
   MyFirebase* analytics = MyFirebase::Get();
   const bool anUI = analytics && analytics->anUI;

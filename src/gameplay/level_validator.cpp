@@ -8,6 +8,7 @@
 
 #include "data/data_controller.h"
 #include "data/data_param.h"
+#include "gameplay/fixed_joystick.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/hand_control.h"
 #include "gameplay/level_manager.h"
@@ -105,7 +106,8 @@ bool LevelValidator::SteerTo(const Vector2& target, float tolerance, std::string
       detail = "the hand went away";
       return false;
     }
-    if (hand->isLose || hand->isDone) return true;  // the outcome decides from here
+    // Once a hit has switched steering off, or the level has ended, the outcome decides.
+    if (hand->isLose || hand->isDone || !hand->joystick || !hand->joystick->IsEnabled()) return true;
     const Vector2 p = HandPosition();
     if (glm::length(p - target) <= tolerance) return true;
     stillFrames = glm::length(p - lastHand) < 1e-3f && Approximately(pointerWorld_, finger) ? stillFrames + 1 : 0;
@@ -125,7 +127,7 @@ bool LevelValidator::Steer(const std::vector<Vector2>& waypoints, std::string& d
     const bool last = i + 1 == waypoints.size();
     if (!SteerTo(waypoints[i], last ? 0.12f : 0.3f, detail)) return false;
     HandControl* hand = HandControl::Get();
-    if (hand && (hand->isLose || hand->isDone)) return true;
+    if (hand && (hand->isLose || hand->isDone || !hand->joystick || !hand->joystick->IsEnabled())) return true;
   }
   return true;
 }
