@@ -159,19 +159,35 @@ void HandControl::FixedUpdate() {
   ApplyRopeLength();
 }
 
+HandControl::RopeBand HandControl::ClassifyRope(int pieces, int maxPiece, bool inWinZone) {
+  if (pieces <= kWarnPieces - 1 && !inWinZone) return RopeBand::Normal;
+  if (!inWinZone && ((pieces >= kWarnPieces && pieces <= kResetBandPieces - 1) ||
+                     (pieces >= kResetBandPieces && pieces < maxPiece))) {
+    return RopeBand::Warning;
+  }
+  if (pieces >= maxPiece) return RopeBand::Reset;
+  return RopeBand::Keep;
+}
+
 void HandControl::ApplyRopeLength() {
   const int n = CountRopePieces();
-  if (n <= kWarnPieces - 1 && !isWinZone) {
-    if (!(RopeColor() == colorHand)) SetRopeColor(colorHand);
-  } else if (!isWinZone && ((n >= kWarnPieces && n <= kResetBandPieces - 1) || (n >= kResetBandPieces && n < maxPiece))) {
-    if (!(RopeColor() == colorRed)) SetRopeColor(kWarningRed);
-  } else if (CountRopePieces() >= maxPiece) {
-    // The whole rope is thrown away and the hand starts again from where it began.
-    ClearAllRope();
-    if (_levelmanager) _levelmanager->lstPiece.clear();
-    GetTransform()->SetPosition({originHand.x, originHand.y, 0});
-    if (body_) body_->SetVelocity({0, 0});
-    Log::Error("======rope reset at {} pieces", n);
+  switch (ClassifyRope(n, maxPiece, isWinZone)) {
+    case RopeBand::Normal:
+      if (!(RopeColor() == colorHand)) SetRopeColor(colorHand);
+      break;
+    case RopeBand::Warning:
+      if (!(RopeColor() == colorRed)) SetRopeColor(kWarningRed);
+      break;
+    case RopeBand::Reset:
+      // The whole rope is thrown away and the hand starts again from where it began.
+      ClearAllRope();
+      if (_levelmanager) _levelmanager->lstPiece.clear();
+      GetTransform()->SetPosition({originHand.x, originHand.y, 0});
+      if (body_) body_->SetVelocity({0, 0});
+      Log::Error("======rope reset at {} pieces", n);
+      break;
+    case RopeBand::Keep:
+      break;
   }
 }
 

@@ -104,6 +104,17 @@ class HandControl : public platform::Component {
   /// Finishes the level `time` seconds from now.
   platform::Routine DoneWin(float time);
 
+  /// What the rope's length calls for while steering.
+  enum class RopeBand {
+    Normal,   ///< Short enough: the normal colour.
+    Warning,  ///< Long: the warning colour.
+    Reset,    ///< At the limit: the whole rope is thrown away.
+    Keep,     ///< Inside a win zone below the limit: the win-zone colour stays.
+  };
+  /// The band of a rope of `pieces` pieces. Outside win zones the reset waits for 100 pieces
+  /// even when `maxPiece` is lower; inside one it comes at `maxPiece`.
+  static RopeBand ClassifyRope(int pieces, int maxPiece, bool inWinZone);
+
   /// Rewards attached to the hand since the win.
   int GetCoutWin() const { return coutWin; }
   /// The rope has been retracted and the way home runs.
