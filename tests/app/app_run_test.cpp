@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -111,6 +112,25 @@ TEST_F(AppRunTest, FailuresEndWithAReasonAndAStatus) {
     EXPECT_EQ(game::RunApp(c.options, &error), c.status) << c.what;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
   }
+}
+
+TEST_F(AppRunTest, AWindowRunStepsRealFramesAndKeepsItsLastFrame) {
+  // SDL's offscreen driver, asked for by name, stands in for a display.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  AppOptions o;
+  o.frames = 3;
+  o.width = 200;
+  o.height = 360;
+  o.screenshot = (dir / "window.png").string();
+  o.prefsFile = (dir / "prefs.json").string();
+  o.inputFile = Write("keys.txt", "0 key Space\n0 down 100 100\n");
+  std::string error;
+  ASSERT_EQ(game::RunApp(o, &error), game::kExitOk) << error;
+  platform::PixelImage png;
+  ASSERT_TRUE(platform::LoadPng(o.screenshot, png, &error)) << error;
+  EXPECT_EQ(png.width, 200);
+  EXPECT_EQ(png.height, 360);
 }
 
 TEST(AppServicesTest, OfflineRunsReportTheNetworkUnreachable) {
