@@ -13,6 +13,7 @@ struct AppOptions {
   /// offscreen surface. (A level-validation mode joins here.)
   enum class Mode { Window, Headless };
 
+  /// What the run does.
   Mode mode = Mode::Window;
   /// The first scene; empty starts the game's own first scene.
   std::string scene;
