@@ -54,8 +54,16 @@ void OverRow(const std::uint32_t* src, std::uint32_t* dst, int count, const Tint
                                         static_cast<short>(tint.g), static_cast<short>(tint.b));
   const __m128i full = _mm_set1_epi16(256);
   const bool identity = tint.Identity();
+  const __m128i opaque = _mm_set1_epi32(255);
   for (; i + 4 <= count; i += 4) {
     __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    // Clear blocks leave the target alone and opaque ones replace it, without reading it:
+    // most of a sprite is one or the other, and the target is far larger than any cache.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+    if (identity && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), opaque)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+      continue;
+    }
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
     __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
     if (!identity) {
