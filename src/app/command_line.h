@@ -13,6 +13,7 @@ struct AppOptions {
   /// offscreen surface. ValidateLevels: headless, a bot plays every level of the catalogue.
   enum class Mode { Window, Headless, ValidateLevels };
 
+  /// What the run does.
   Mode mode = Mode::Window;
   /// The first scene; empty starts the game's own first scene.
   std::string scene;

@@ -34,6 +34,7 @@ class InputScript {
   /// Reads and parses `file`; the error then starts with the file name.
   static bool Load(const std::string& file, InputScript& out, std::string* error);
 
+  /// The events in time order.
   const std::vector<ScriptedInput>& Events() const { return events_; }
   /// The time of the last event; 0 for an empty script.
   double EndTime() const { return events_.empty() ? 0 : events_.back().time; }
@@ -45,6 +46,7 @@ class InputScript {
 /// Plays a script into an engine as the run's time advances.
 class InputScriptPlayer {
  public:
+  /// Plays `script` from its first event.
   explicit InputScriptPlayer(InputScript script) : script_(std::move(script)) {}
 
   /// Queues into `engine` every event due at `time` seconds or earlier (after the releases
@@ -52,6 +54,7 @@ class InputScriptPlayer {
   void QueueDue(platform::Engine& engine, double time);
   /// True once every event, releases included, has been queued.
   bool IsFinished() const { return next_ >= script_.Events().size() && releases_.empty(); }
+  /// The time of the script's last event.
   double EndTime() const { return script_.EndTime(); }
 
  private:

@@ -5,8 +5,13 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "app/app_runner.h"
 #include "app/command_line.h"
@@ -111,6 +116,33 @@ TEST_F(AppRunTest, FailuresEndWithAReasonAndAStatus) {
     EXPECT_EQ(game::RunApp(c.options, &error), c.status) << c.what;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
   }
+}
+
+TEST_F(AppRunTest, AWindowRunStepsRealFramesAndKeepsItsLastFrame) {
+  // SDL's offscreen driver, asked for by name, stands in for a display.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  AppOptions o;
+  o.frames = 3;
+  o.width = 200;
+  o.height = 360;
+  o.screenshot = (dir / "window.png").string();
+  o.prefsFile = (dir / "prefs.json").string();
+  o.inputFile = Write("keys.txt", "0 key Space\n0 down 100 100\n");
+  std::string error;
+#if defined(__SANITIZE_ADDRESS__)
+  // SDL keeps a few kilobytes for good once a window exists on its offscreen driver.
+  __lsan_disable();
+#endif
+  const int status = game::RunApp(o, &error);
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
+  ASSERT_EQ(status, game::kExitOk) << error;
+  platform::PixelImage png;
+  ASSERT_TRUE(platform::LoadPng(o.screenshot, png, &error)) << error;
+  EXPECT_EQ(png.width, 200);
+  EXPECT_EQ(png.height, 360);
 }
 
 TEST(AppServicesTest, OfflineRunsReportTheNetworkUnreachable) {

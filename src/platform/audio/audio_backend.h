@@ -20,7 +20,9 @@ struct VoiceSettings {
   float volume = 1;
   /// Playback speed (1 normal).
   float pitch = 1;
+  /// Starts again at the end.
   bool loop = false;
+  /// Runs silently.
   bool muted = false;
 };
 
@@ -34,6 +36,7 @@ class AudioBackend {
                        const void* source) = 0;
   /// Ends a voice; unknown or ended voices are ignored.
   virtual void Stop(VoiceId voice) = 0;
+  /// Holds a voice where it is, or lets it go on.
   virtual void SetPaused(VoiceId voice, bool paused) = 0;
   /// Applies new volume and mute to a sounding voice (pitch and loop apply from its next play).
   virtual void Update(VoiceId voice, const VoiceSettings& settings) = 0;
@@ -51,6 +54,7 @@ class AudioBackend {
 /// loop reports it) and every voice is kept on record.
 class NullAudioBackend : public AudioBackend {
  public:
+  /// One voice as it would be heard.
   struct Voice {
     VoiceId id = 0;
     std::shared_ptr<const AudioClip> clip;

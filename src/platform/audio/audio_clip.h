@@ -12,6 +12,7 @@ namespace platform {
 
 class AudioClip : public Asset {
  public:
+  /// The file format of `bytes`.
   enum class Format { Wav, OggVorbis };
 
   Format format = Format::Wav;

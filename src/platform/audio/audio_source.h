@@ -19,17 +19,22 @@ class AudioSource : public Component {
   /// Plays the clip each time the source becomes live.
   bool playOnAwake = true;
 
+  /// The source's own clip (shared with the resource cache), or null.
   const std::shared_ptr<AudioClip>& GetClip() const { return clip_; }
   /// Sets the source's own clip; a clip already playing keeps playing until Play or Stop.
   void SetClip(std::shared_ptr<AudioClip> clip) { clip_ = std::move(clip); }
+  /// 0..1.
   float GetVolume() const { return volume_; }
   /// 0..1 (clamped); applies at once to the clip and the one-shots playing.
   void SetVolume(float volume);
+  /// Playback speed (1 normal).
   float GetPitch() const { return pitch_; }
   /// Playback speed, 0.01..3 (clamped).
   void SetPitch(float pitch);
+  /// Whether the clip starts again at its end; applies from the next Play.
   bool GetLoop() const { return loop_; }
   void SetLoop(bool loop) { loop_ = loop; }
+  /// True while everything the source plays is silent.
   bool GetMute() const { return mute_; }
   /// Silences (or un-silences) at once the clip and the one-shots playing; they keep running.
   void SetMute(bool mute);
@@ -41,6 +46,7 @@ class AudioSource : public Component {
   void Stop();
   /// Holds the clip and the one-shots where they are.
   void Pause();
+  /// Lets the clip and the one-shots held by Pause go on.
   void UnPause();
   /// True while the source's own clip plays (not while paused, not for one-shots).
   bool IsPlaying() const;
@@ -50,8 +56,12 @@ class AudioSource : public Component {
   /// One-shots still playing.
   int GetOneShotCount() const;
 
+  /// Plays the clip when `playOnAwake` is set.
   void OnEnable() override;
+  /// Stops everything the source plays.
   void OnDisable() override;
+  /// Registers the fields prefab data may set (the clip by resource path) and Play, Stop,
+  /// Pause and UnPause for interface events.
   static void Reflect(TypeBuilder<AudioSource>& t);
 
  private:

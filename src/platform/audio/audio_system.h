@@ -11,6 +11,7 @@ namespace platform {
 
 class AudioSystem : public EngineSystem {
  public:
+  /// Made by Engine::GetSystem, with the null device.
   explicit AudioSystem(Engine& engine);
   ~AudioSystem() override;
 

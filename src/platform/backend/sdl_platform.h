@@ -19,6 +19,7 @@ struct SdlPlatformOptions {
   /// surface size in pixels when headless.
   int width = 540;
   int height = 960;
+  /// The window's title.
   std::string title = "Reelhand";
   /// A window keeps a copy of each frame so screenshots can be taken.
   bool keepFrames = false;
@@ -33,6 +34,7 @@ class SdlPlatform {
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
+  /// True when drawing onto the offscreen surface.
   bool IsHeadless() const;
   /// The device frames are drawn on; owned by this object.
   SdlRenderDevice& GetDevice();

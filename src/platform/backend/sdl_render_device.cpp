@@ -26,7 +26,7 @@ constexpr int kMaxRasterEdge = 4096;
 struct TextureKey {
   const Sprite* sprite = nullptr;
   std::uint64_t version = 0;
-  int width = 0;   // raster size; 0 for pictures decoded at their own size
+  int width = 0;  // raster size; 0 for pictures decoded at their own size
   int height = 0;
   int outline = 0;  // outline width in half raster pixels; 0 for the picture itself
   bool operator==(const TextureKey&) const = default;
@@ -43,31 +43,52 @@ struct TextureKeyHash {
   }
 };
 
+// A rasterised sprite: a texture on a window, CPU pixels on the headless surface.
 struct CachedTexture {
   std::weak_ptr<const Sprite> owner;
-  TexturePtr texture;  // null when the sprite could not be rasterised (not retried)
+  TexturePtr texture;
+  SoftImage soft;
   int width = 0;
   int height = 0;
   int pad = 0;  // outline textures: pixels added on every side
-  PixelImage cpu;  // the pixels themselves, kept by a software device for its own rasteriser
   size_t bytes = 0;
   std::uint64_t lastUsed = 0;
+  bool Valid() const { return texture || !soft.Empty(); }
 };
+
+// The sizes one sprite was last drawn at, to tell a settled size from a changing one.
+struct SizeHistory {
+  std::weak_ptr<const Sprite> owner;
+  int width = 0;
+  int height = 0;
+  std::uint64_t frame = 0;
+  int settledFrames = 0;
+};
+
+// A size drawn this many frames running is rasterised exactly.
+constexpr int kSettledFrames = 2;
+
+int ExactRasterEdge(float pixels) {
+  return std::clamp(static_cast<int>(std::ceil(pixels - 1e-3f)), 1, kMaxRasterEdge);
+}
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+SoftColor ToSoft(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 bool Near(float a, float b) { return std::abs(a - b) < 1e-3f; }
+bool Whole(float v) { return std::abs(v - std::round(v)) < 1e-3f; }
 
 }  // namespace
 
 struct SdlRenderDevice::Impl {
-  SDL_Renderer* renderer = nullptr;
-  SurfacePtr surface;  // headless target
-  bool window = false;
+  // Exactly one of the two targets is set.
+  SDL_Renderer* renderer = nullptr;  // a window's
+  SurfacePtr surface;                // the headless surface, drawn on by the CPU
   bool keepFrames = false;
   std::unique_ptr<SdlText> text;
   std::unordered_map<TextureKey, CachedTexture, TextureKeyHash> textures;
+  std::unordered_map<const Sprite*, SizeHistory> sizes;
   size_t textureBytes = 0;
   std::uint64_t frame = 0;
   RenderDeviceStats stats;
@@ -76,6 +97,7 @@ struct SdlRenderDevice::Impl {
   std::vector<Rect> clips;
   bool clipEmpty = false;
   SDL_Rect clipRect{0, 0, 0, 0};  // device pixels; the whole target when nothing clips
+  bool blackPending = false;      // the frame has not been cleared yet
   Vector2 offset{0, 0};
   std::vector<SDL_Vertex> scratch;
   PixelImage lastFrame;
@@ -86,24 +108,56 @@ struct SdlRenderDevice::Impl {
     if (renderer) SDL_DestroyRenderer(renderer);
   }
 
+  bool Soft() const { return surface != nullptr; }
+
+  void Size(int& w, int& h) const {
+    if (surface) {
+      w = surface->w;
+      h = surface->h;
+    } else {
+      SDL_GetRendererOutputSize(renderer, &w, &h);
+    }
+  }
   int Height() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
+    Size(w, h);
     return h;
   }
 
-  // Screen pixels (origin bottom-left) to the renderer's (origin top-left), with the offset.
+  // Screen pixels (origin bottom-left) to the target's (origin top-left), with the offset.
   SDL_FPoint ToDevice(Vector2 p, int height) const {
     return {p.x + offset.x, static_cast<float>(height) - (p.y + offset.y)};
+  }
+
+  void FillOpaque(const SDL_Rect& rect, Color color) {
+    const SDL_Color c = ToSdl(color);
+    if (surface) {
+      SDL_FillRect(surface.get(), &rect, SDL_MapRGBA(surface->format, c.r, c.g, c.b, 255));
+      return;
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+    SDL_RenderFillRect(renderer, &rect);
+  }
+
+  // The black start of a frame is laid only when a draw comes before a full-screen clear.
+  void SettleBlack() {
+    if (!blackPending) return;
+    blackPending = false;
+    int w = 0, h = 0;
+    Size(w, h);
+    FillOpaque({0, 0, w, h}, Color::Black());
+    ApplyClip();
   }
 
   void ApplyClip() {
     clipEmpty = false;
     int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer, &width, &height);
+    Size(width, height);
     if (clips.empty()) {
       clipRect = {0, 0, width, height};
-      SDL_RenderSetClipRect(renderer, nullptr);
+      if (renderer) SDL_RenderSetClipRect(renderer, nullptr);
       return;
     }
     const Rect& r = clips.back();
@@ -117,7 +171,7 @@ struct SdlRenderDevice::Impl {
       return;
     }
     clipRect = {x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderSetClipRect(renderer, &clipRect);
+    if (renderer) SDL_RenderSetClipRect(renderer, &clipRect);
   }
 
   SurfacePtr Rasterise(const Sprite& sprite, int width, int height) {
@@ -138,12 +192,32 @@ struct SdlRenderDevice::Impl {
     return nullptr;
   }
 
-  TextureKey KeyFor(const Sprite& sprite, Vector2 rasterSize) const {
-    TextureKey key{&sprite, sprite.version, 0, 0, 0};
-    if (sprite.format == Sprite::Format::Svg) {
-      key.width = QuantiseRasterSize(rasterSize.x);
-      key.height = QuantiseRasterSize(rasterSize.y);
+  // Which raster of an SVG to draw: its exact drawn size once that size has settled (crisp,
+  // and copied texel for pixel), a step of the size ladder while it keeps changing (a zoom
+  // re-rasterises now and then instead of every frame).
+  TextureKey KeyFor(const std::shared_ptr<const Sprite>& sprite, Vector2 rasterSize) {
+    TextureKey key{sprite.get(), sprite->version, 0, 0, 0};
+    if (sprite->format != Sprite::Format::Svg) return key;
+    key.width = ExactRasterEdge(rasterSize.x);
+    key.height = ExactRasterEdge(rasterSize.y);
+    auto [it, firstSight] = sizes.try_emplace(sprite.get());
+    SizeHistory& h = it->second;
+    if (!firstSight && h.owner.expired()) {
+      h = SizeHistory{};
+      firstSight = true;
     }
+    if (firstSight) h.owner = sprite;
+    if (h.width == key.width && h.height == key.height) {
+      if (h.frame != frame) ++h.settledFrames;
+    } else {
+      h.width = key.width;
+      h.height = key.height;
+      h.settledFrames = 0;
+    }
+    h.frame = frame;
+    if (firstSight || h.settledFrames >= kSettledFrames || textures.count(key)) return key;
+    key.width = QuantiseRasterSize(rasterSize.x);
+    key.height = QuantiseRasterSize(rasterSize.y);
     return key;
   }
 
@@ -166,13 +240,16 @@ struct SdlRenderDevice::Impl {
     entry.lastUsed = frame;
     entry.pad = pad;
     if (raster) {
-      entry.texture = TextureFromSurface(renderer, raster.get());
-      if (surface) entry.cpu = PixelsFromSurface(raster.get());
+      if (surface) {
+        entry.soft = ToSoftImage(raster.get());
+      } else {
+        entry.texture = TextureFromSurface(renderer, raster.get());
+      }
       entry.width = raster->w;
       entry.height = raster->h;
-      entry.bytes = static_cast<size_t>(raster->w) * static_cast<size_t>(raster->h) * (entry.cpu.width > 0 ? 8 : 4);
+      entry.bytes = static_cast<size_t>(raster->w) * static_cast<size_t>(raster->h) * 4;
     }
-    if (!entry.texture) {
+    if (!entry.Valid()) {
       Log::Error("SdlRenderDevice: cannot rasterise sprite '{}' at {}x{}: {}",
                  owner->GetPath().empty() ? "(made in code)" : owner->GetPath(), key.width, key.height, SDL_GetError());
     }
@@ -182,21 +259,21 @@ struct SdlRenderDevice::Impl {
   }
 
   CachedTexture* Texture(const std::shared_ptr<const Sprite>& sprite, Vector2 rasterSize) {
-    const TextureKey key = KeyFor(*sprite, rasterSize);
+    const TextureKey key = KeyFor(sprite, rasterSize);
     if (CachedTexture* hit = Find(key)) {
       ++stats.rasterCacheHits;
-      return hit->texture ? hit : nullptr;
+      return hit->Valid() ? hit : nullptr;
     }
     CachedTexture& made = Store(key, sprite, Rasterise(*sprite, key.width, key.height), 0);
-    return made.texture ? &made : nullptr;
+    return made.Valid() ? &made : nullptr;
   }
 
   CachedTexture* OutlineTexture(const std::shared_ptr<const Sprite>& sprite, Vector2 rasterSize, float rasterWidth) {
-    TextureKey key = KeyFor(*sprite, rasterSize);
+    TextureKey key = KeyFor(sprite, rasterSize);
     key.outline = std::max(1, static_cast<int>(std::lround(rasterWidth * 2)));
     if (CachedTexture* hit = Find(key)) {
       ++stats.rasterCacheHits;
-      return hit->texture ? hit : nullptr;
+      return hit->Valid() ? hit : nullptr;
     }
     const float width = static_cast<float>(key.outline) * 0.5f;
     const int pad = static_cast<int>(std::ceil(width)) + 2;
@@ -204,14 +281,12 @@ struct SdlRenderDevice::Impl {
     SurfacePtr grown;
     if (source) grown = SurfaceFromPixels(GrowSilhouette(PixelsFromSurface(source.get()), pad, width));
     CachedTexture& made = Store(key, sprite, std::move(grown), pad);
-    return made.texture ? &made : nullptr;
+    return made.Valid() ? &made : nullptr;
   }
 
-  // Triangles through SDL, or on the software target through the bilinear rasteriser.
   void Geometry(const CachedTexture* picture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {
     if (surface) {
-      SDL_RenderFlush(renderer);  // queued rectangles and text land first
-      SoftDrawTriangles(surface.get(), clipRect, picture ? &picture->cpu : nullptr, vertices, count, indices, indexCount);
+      SoftDrawTriangles(surface.get(), clipRect, picture ? &picture->soft : nullptr, vertices, count, indices, indexCount);
       return;
     }
     SDL_Texture* texture = picture ? picture->texture.get() : nullptr;
@@ -258,8 +333,8 @@ struct SdlRenderDevice::Impl {
     triangles += 2;
   }
 
-  // An upright, unflipped, single-coloured quad goes through the renderer's rectangle paths,
-  // which the software renderer does much faster than general triangles.
+  // An upright, unflipped, single-coloured quad is copied or filled as a rectangle, which is
+  // far cheaper than two triangles.
   bool TryRectangle(const DrawCommand& cmd, const CachedTexture* picture, int height) {
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     if (cmd.vertices.size() != 4 || cmd.indices.size() != 6 || !std::equal(cmd.indices.begin(), cmd.indices.end(), kQuad)) {
@@ -276,13 +351,7 @@ struct SdlRenderDevice::Impl {
     }
     const SDL_FPoint topLeft = ToDevice(v[3].position, height);
     const SDL_FRect dst{topLeft.x, topLeft.y, v[1].position.x - v[0].position.x, v[3].position.y - v[0].position.y};
-    const SDL_Color c = ToSdl(v[0].color);
-    if (!picture) {
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-      SDL_RenderFillRectF(renderer, &dst);
-      return true;
-    }
+    if (!picture) return FillRectangle(dst, v[0].color);
     const Vector2 uvMin = v[3].uv, uvMax = v[1].uv;
     if (!Near(v[0].uv.x, uvMin.x) || !Near(v[0].uv.y, uvMax.y) || !Near(v[2].uv.x, uvMax.x) ||
         !Near(v[2].uv.y, uvMin.y) || uvMax.x <= uvMin.x || uvMax.y <= uvMin.y) {
@@ -292,9 +361,36 @@ struct SdlRenderDevice::Impl {
     const SDL_Rect src{static_cast<int>(std::lround(uvMin.x * tw)), static_cast<int>(std::lround(uvMin.y * th)),
                        static_cast<int>(std::lround((uvMax.x - uvMin.x) * tw)),
                        static_cast<int>(std::lround((uvMax.y - uvMin.y) * th))};
+    if (surface) {
+      // Texel for pixel, snapped to the nearest whole pixel; anything scaled is sampled as
+      // triangles.
+      const bool oneToOne = src.x == 0 && src.y == 0 && src.w == picture->width && src.h == picture->height &&
+                            std::abs(dst.w - tw) < 0.5f && std::abs(dst.h - th) < 0.5f;
+      if (!oneToOne) return false;
+      SoftBlit(surface.get(), clipRect, picture->soft, static_cast<int>(std::lround(dst.x)),
+               static_cast<int>(std::lround(dst.y)), ToSoft(v[0].color));
+      return true;
+    }
+    const SDL_Color c = ToSdl(v[0].color);
     SDL_SetTextureColorMod(picture->texture.get(), c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(picture->texture.get(), c.a);
     SDL_RenderCopyF(renderer, picture->texture.get(), &src, &dst);
+    return true;
+  }
+
+  bool FillRectangle(const SDL_FRect& dst, Color color) {
+    if (surface) {
+      // Whole pixels only; a flat quad with fractional edges goes through the triangles.
+      if (!Whole(dst.x) || !Whole(dst.y) || !Whole(dst.w) || !Whole(dst.h)) return false;
+      const SDL_Rect rect{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                          static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+      SoftFill(surface.get(), clipRect, rect, ToSoft(color));
+      return true;
+    }
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer, &dst);
     return true;
   }
 
@@ -317,7 +413,26 @@ struct SdlRenderDevice::Impl {
              static_cast<int>(cmd.indices.size()));
   }
 
+  void DrawText(const DrawCommand& cmd, int height) {
+    if (!text) return;
+    texts += static_cast<std::uint64_t>(text->Draw(cmd.text, cmd.rect, cmd.style, height, offset,
+                                                   [this](const SdlText::Run& run, int x, int y, Color tint) {
+                                                     if (surface) {
+                                                       SoftBlit(surface.get(), clipRect, run.soft, x, y, ToSoft(tint));
+                                                       return;
+                                                     }
+                                                     const SDL_Color c = ToSdl(tint);
+                                                     SDL_SetTextureColorMod(run.texture.get(), c.r, c.g, c.b);
+                                                     SDL_SetTextureAlphaMod(run.texture.get(), c.a);
+                                                     const SDL_Rect dst{x, y, run.width, run.height};
+                                                     SDL_RenderCopy(renderer, run.texture.get(), nullptr, &dst);
+                                                   }));
+  }
+
   void Evict() {
+    if (frame % 600 == 0) {
+      for (auto it = sizes.begin(); it != sizes.end();) it = it->second.owner.expired() ? sizes.erase(it) : std::next(it);
+    }
     if (textureBytes <= kTextureBudgetBytes) return;
     std::vector<std::pair<std::uint64_t, TextureKey>> byAge;
     byAge.reserve(textures.size());
@@ -351,21 +466,20 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(int width, int
   auto impl = std::make_unique<Impl>();
   impl->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
                                                      SDL_PIXELFORMAT_ARGB8888));
-  if (impl->surface) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface.get());
-  if (!impl->renderer) {
-    if (error) *error = std::string("cannot make an offscreen renderer: ") + SDL_GetError();
+  if (!impl->surface) {
+    if (error) *error = std::string("cannot make an offscreen surface: ") + SDL_GetError();
     return nullptr;
   }
   impl->keepFrames = options.keepFrames;
-  impl->text = std::make_unique<SdlText>(impl->renderer, options.fontDirectory);
+  impl->text = std::make_unique<SdlText>(nullptr, options.fontDirectory);
   impl->text->InstallMeasure();
+  impl->ApplyClip();
   return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(std::move(impl)));
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* window, const Options& options,
                                                                   std::string* error) {
   auto impl = std::make_unique<Impl>();
-  impl->window = true;
   impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!impl->renderer) impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl->renderer) {
@@ -380,7 +494,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* wi
 
 int SdlRenderDevice::GetWidth() const {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  impl_->Size(w, h);
   return w;
 }
 
@@ -392,26 +506,27 @@ void SdlRenderDevice::BeginFrame() {
   impl_->offset = {0, 0};
   impl_->clips.clear();
   impl_->ApplyClip();
-  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(impl_->renderer);
+  impl_->blackPending = true;
 }
 
 void SdlRenderDevice::Clear(const Rect& area, Color color) {
-  const int height = impl_->Height();
-  const SDL_Color c = ToSdl(color);
-  impl_->clips.clear();
-  impl_->offset = {0, 0};
-  impl_->ApplyClip();
-  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, 255);
+  Impl& d = *impl_;
+  int width = 0, height = 0;
+  d.Size(width, height);
   const SDL_Rect rect{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(static_cast<float>(height) - area.yMax())),
                       static_cast<int>(std::ceil(area.width)), static_cast<int>(std::ceil(area.height))};
-  SDL_RenderFillRect(impl_->renderer, &rect);
+  if (d.blackPending && rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= width && rect.y + rect.h >= height) {
+    d.blackPending = false;  // this clear covers everything the black would have
+  }
+  d.SettleBlack();
+  d.FillOpaque(rect, color);
+  d.ApplyClip();
 }
 
 void SdlRenderDevice::Draw(const DrawList& list, Vector2 offset) {
   Impl& d = *impl_;
+  if (list.Commands().empty()) return;
+  d.SettleBlack();
   const int height = d.Height();
   d.offset = offset;
   d.clips.clear();
@@ -430,7 +545,7 @@ void SdlRenderDevice::Draw(const DrawList& list, Vector2 offset) {
         if (!d.clipEmpty) d.DrawTriangles(cmd, height);
         break;
       case DrawCommand::Kind::Text:
-        if (!d.clipEmpty && d.text) d.texts += static_cast<std::uint64_t>(d.text->Draw(cmd.text, cmd.rect, cmd.style, height, offset));
+        if (!d.clipEmpty) d.DrawText(cmd, height);
         break;
     }
   }
@@ -441,34 +556,36 @@ void SdlRenderDevice::Draw(const DrawList& list, Vector2 offset) {
 
 void SdlRenderDevice::EndFrame() {
   Impl& d = *impl_;
+  d.SettleBlack();
   d.stats.frameTriangles = d.triangles;
   d.stats.frameTexts = d.texts;
   if (d.text) d.text->EndFrame();
-  if (d.window && d.keepFrames) {
-    // The back buffer is undefined after presenting, so the copy is taken now.
-    d.lastFrame.width = GetWidth();
-    d.lastFrame.height = GetHeight();
-    d.lastFrame.rgba.resize(static_cast<size_t>(d.lastFrame.width) * static_cast<size_t>(d.lastFrame.height) * 4);
-    if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, d.lastFrame.rgba.data(), d.lastFrame.width * 4) != 0) {
-      d.lastFrame = {};
+  if (d.renderer) {
+    if (d.keepFrames) {
+      // The back buffer is undefined after presenting, so the copy is taken now.
+      d.lastFrame.width = GetWidth();
+      d.lastFrame.height = GetHeight();
+      d.lastFrame.rgba.resize(static_cast<size_t>(d.lastFrame.width) * static_cast<size_t>(d.lastFrame.height) * 4);
+      if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, d.lastFrame.rgba.data(),
+                               d.lastFrame.width * 4) != 0) {
+        d.lastFrame = {};
+      }
     }
+    SDL_RenderPresent(d.renderer);
   }
-  SDL_RenderPresent(d.renderer);
   d.Evict();
   ++d.frame;
 }
 
 bool SdlRenderDevice::ReadPixels(PixelImage& out) {
   Impl& d = *impl_;
-  if (d.window) {
+  if (d.renderer) {
     if (d.lastFrame.width <= 0) return false;
     out = d.lastFrame;
     return true;
   }
-  out.width = GetWidth();
-  out.height = GetHeight();
-  out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
-  return SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) == 0;
+  out = PixelsFromSurface(d.surface.get());
+  return out.width > 0;
 }
 
 RenderDeviceStats SdlRenderDevice::GetStats() const {
@@ -483,6 +600,7 @@ void SdlRenderDevice::InstallTextMeasure() {
 
 void SdlRenderDevice::ClearCaches() {
   impl_->textures.clear();
+  impl_->sizes.clear();
   impl_->textureBytes = 0;
   if (impl_->text) impl_->text->ClearCaches();
 }

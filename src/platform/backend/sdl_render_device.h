@@ -1,9 +1,10 @@
 #pragma once
-// The SDL render device: draws the frame's draw lists with an SDL renderer, either on a window
-// (GPU when available) or, headless, with SDL's software renderer onto a surface, so
-// screenshots work with no display. Sprites are rasterised at the pixel size they are drawn at
-// (SVG) or decoded once (PNG) and cached by sprite and quantised size; text goes through the
-// bundled font.
+// The SDL render device: draws the frame's draw lists on a window with an SDL renderer (GPU
+// when available) or, headless, on an SDL surface with our own CPU rasteriser (bilinear
+// sampling, premultiplied blending), so screenshots work with no display. An SVG sprite is
+// rasterised at the pixel size it is drawn at once that size has settled, and at quantised
+// steps while it keeps changing (a zoom), each raster cached by sprite and size; a PNG is
+// decoded once. Text goes through the bundled font.
 
 #include "platform/render/render_device.h"
 
@@ -23,8 +24,8 @@ class SdlRenderDevice : public RenderDevice {
     bool keepFrames = false;
   };
 
-  /// A headless device drawing onto a `width` x `height` surface; null (with `error` set)
-  /// when SDL cannot make one.
+  /// A headless device drawing onto a `width` x `height` surface (no display or video driver
+  /// needed); null (with `error` set) when SDL cannot make one.
   static std::unique_ptr<SdlRenderDevice> CreateOffscreen(int width, int height, const Options& options,
                                                           std::string* error);
   /// A device drawing on `window` (borrowed; it must outlive the device); null (with `error`
@@ -49,9 +50,9 @@ class SdlRenderDevice : public RenderDevice {
   /// Drops every cached sprite texture and text run (they are rebuilt on the next draw).
   void ClearCaches();
 
-  /// The raster edge length used for a sprite drawn `pixels` long: exact up to 64, then
-  /// rounded up to steps of about 4%, so a zooming camera re-rasterises now and then, not
-  /// every frame. At most 4096.
+  /// The raster edge length used while a sprite's drawn size keeps changing: exact up to 64
+  /// pixels, then rounded up to steps of about 4%, so a zooming camera re-rasterises now and
+  /// then, not every frame. At most 4096.
   static int QuantiseRasterSize(float pixels);
 
  private:

@@ -174,8 +174,12 @@ const SdlText::Run* SdlText::GetRun(const std::string& line, const FontKey& key)
   SurfacePtr surface(TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
   if (!surface) return nullptr;
   Run run;
-  run.texture = TextureFromSurface(renderer_, surface.get());
-  if (!run.texture) return nullptr;
+  if (renderer_) {
+    run.texture = TextureFromSurface(renderer_, surface.get());
+    if (!run.texture) return nullptr;
+  } else {
+    run.soft = ToSoftImage(surface.get());
+  }
   run.width = surface->w;
   run.height = surface->h;
   run.lastUsed = frame_;
@@ -183,7 +187,8 @@ const SdlText::Run* SdlText::GetRun(const std::string& line, const FontKey& key)
   return &runs_.emplace(cacheKey, std::move(run)).first->second;
 }
 
-int SdlText::Draw(const std::string& text, const Rect& box, const TextStyle& style, int targetHeight, Vector2 offset) {
+int SdlText::Draw(const std::string& text, const Rect& box, const TextStyle& style, int targetHeight, Vector2 offset,
+                  const RunSink& sink) {
   if (!HasFont() || text.empty()) return 0;
   const Layout& layout = LayoutText(text, style, style.wrap ? box.width : 0);
   const FontKey key = KeyFor(style);
@@ -196,7 +201,6 @@ int SdlText::Draw(const std::string& text, const Rect& box, const TextStyle& sty
   if (row == 1) top += (box.height - layout.size.y) * 0.5f;
   if (row == 2) top += box.height - layout.size.y;
 
-  auto toByte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
   int drawn = 0;
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     if (layout.lines[i].empty()) continue;
@@ -208,18 +212,13 @@ int SdlText::Draw(const std::string& text, const Rect& box, const TextStyle& sty
     const int py = static_cast<int>(std::lround(top)) + layout.lineHeight * static_cast<int>(i);
     if (outline > 0) {
       if (const Run* ring = GetRun(layout.lines[i], {key.size, key.bold, outline})) {
-        SDL_SetTextureColorMod(ring->texture.get(), toByte(style.outlineColor.r), toByte(style.outlineColor.g),
-                               toByte(style.outlineColor.b));
-        SDL_SetTextureAlphaMod(ring->texture.get(), toByte(style.outlineColor.a * style.color.a));
-        const SDL_Rect dst{px - outline, py - outline, ring->width, ring->height};
-        SDL_RenderCopy(renderer_, ring->texture.get(), nullptr, &dst);
+        Color ringColor = style.outlineColor;
+        ringColor.a *= style.color.a;
+        sink(*ring, px - outline, py - outline, ringColor);
       }
     }
     if (const Run* run = GetRun(layout.lines[i], key)) {
-      SDL_SetTextureColorMod(run->texture.get(), toByte(style.color.r), toByte(style.color.g), toByte(style.color.b));
-      SDL_SetTextureAlphaMod(run->texture.get(), toByte(style.color.a));
-      const SDL_Rect dst{px, py, run->width, run->height};
-      SDL_RenderCopy(renderer_, run->texture.get(), nullptr, &dst);
+      sink(*run, px, py, style.color);
       ++drawn;
     }
   }

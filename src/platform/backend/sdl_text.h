@@ -1,27 +1,31 @@
 #pragma once
 // Text with the bundled font through SDL_ttf: fonts opened per pixel size, style and outline;
-// lines laid out with wrapping and alignment in a box; each line rendered once to a white
-// texture and tinted when drawn. The same layout answers TextMeasure, so interface layout
-// measures exactly what is drawn. Backend use only.
+// lines laid out with wrapping and alignment in a box; each line rendered once in white (a
+// texture for a window, CPU pixels for the headless surface) and tinted when drawn. The same
+// layout answers TextMeasure, so interface layout measures exactly what is drawn. Backend use
+// only.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/backend/sdl_surface.h"
+#include "platform/backend/soft_raster.h"
 #include "platform/render/draw_list.h"
 
 namespace platform {
 
 class SdlText {
  public:
-  /// Opens fonts from `fontDirectory` (DejaVuSans.ttf and DejaVuSans-Bold.ttf); textures are
-  /// made on `renderer`, which must outlive this object.
+  /// Opens fonts from `fontDirectory` (DejaVuSans.ttf and DejaVuSans-Bold.ttf). Runs become
+  /// textures of `renderer` (borrowed, it must outlive this object) or, with a null
+  /// renderer, CPU images.
   SdlText(SDL_Renderer* renderer, std::string fontDirectory);
   ~SdlText();
   SdlText(const SdlText&) = delete;
@@ -39,9 +43,22 @@ class SdlText {
   /// Lines of `text` in `style`, wrapped at `wrapWidth` pixels when above 0. Cached.
   const Layout& LayoutText(const std::string& text, const TextStyle& style, float wrapWidth);
 
-  /// Draws `text` in `box` (pixels, origin bottom-left) on a target `targetHeight` pixels
-  /// high; returns the number of runs drawn.
-  int Draw(const std::string& text, const Rect& box, const TextStyle& style, int targetHeight, Vector2 offset);
+  /// One line of text in one font, white on clear.
+  struct Run {
+    TexturePtr texture;
+    SoftImage soft;
+    int width = 0;
+    int height = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  /// Puts `run` with its top-left corner at (x, y) in target pixels, tinted.
+  using RunSink = std::function<void(const Run& run, int x, int y, Color tint)>;
+
+  /// Lays out `text` in `box` (pixels, origin bottom-left, on a target `targetHeight` pixels
+  /// high, moved by `offset`) and hands each run, outline rings first, to `sink`; returns the
+  /// number of lines drawn.
+  int Draw(const std::string& text, const Rect& box, const TextStyle& style, int targetHeight, Vector2 offset,
+           const RunSink& sink);
 
   /// Marks the end of a frame; textures unused for a while are let go.
   void EndFrame();
@@ -63,13 +80,6 @@ class SdlText {
     int outline;
     auto operator<=>(const FontKey&) const = default;
   };
-  struct Run {
-    TexturePtr texture;
-    int width = 0;
-    int height = 0;
-    std::uint64_t lastUsed = 0;
-  };
-
   TTF_Font* Font(const FontKey& key);
   static FontKey KeyFor(const TextStyle& style, int outline = 0);
   const Run* GetRun(const std::string& line, const FontKey& key);

@@ -15,10 +15,12 @@ class LineRenderer : public Renderer {
  public:
   /// The points; world positions with `useWorldSpace`, else local to the object.
   std::vector<Vector3> positions;
+  /// Whether `positions` are world points (true) or points of the object's space.
   bool useWorldSpace = true;
   /// Widths in world units at the first and last point.
   float startWidth = 0.1f;
   float endWidth = 0.1f;
+  /// Colours at the first and last point, blended along the length.
   Color startColor = Color::White();
   Color endColor = Color::White();
   /// Half discs at the two ends.
@@ -26,6 +28,7 @@ class LineRenderer : public Renderer {
   /// Joins the last point back to the first.
   bool loop = false;
 
+  /// Number of points.
   int GetPositionCount() const { return static_cast<int>(positions.size()); }
   /// Grows (with points at the origin) or shrinks the point list.
   void SetPositionCount(int count);
@@ -33,6 +36,7 @@ class LineRenderer : public Renderer {
   void SetPosition(int index, const Vector3& position);
   /// Point `index`, or the origin (logged) when outside the list.
   Vector3 GetPosition(int index) const;
+  /// Replaces every point.
   void SetPositions(std::vector<Vector3> points) { positions = std::move(points); }
   /// Sets both widths.
   void SetWidth(float width) { startWidth = endWidth = width; }
@@ -42,6 +46,7 @@ class LineRenderer : public Renderer {
   /// The material's colour tints the whole line.
   void Draw(DrawList& list, const Camera& camera) const override;
 
+  /// Registers the fields prefab data may set, with "width" and "color" setting both ends.
   static void Reflect(TypeBuilder<LineRenderer>& t);
 };
 

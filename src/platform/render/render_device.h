@@ -46,6 +46,7 @@ class RenderDevice {
   /// read them back (a window device not asked to keep frames).
   virtual bool ReadPixels(PixelImage& out) = 0;
 
+  /// The counters so far (all zero for a device that keeps none).
   virtual RenderDeviceStats GetStats() const { return {}; }
 };
 

@@ -22,19 +22,24 @@ class RenderSystem : public EngineSystem {
  public:
   /// What one camera (or the overlay, with a null camera) clears and draws.
   struct Pass {
+    /// The camera drawing (borrowed, valid for the frame); null for the overlay.
     const Camera* camera = nullptr;
+    /// Whether the area is first filled with `clearColor`.
     bool clears = false;
     Color clearColor = Color::Black();
     /// The camera's pixel rectangle (the whole screen for the overlay).
     Rect area;
+    /// What is drawn, in order.
     DrawList list;
   };
 
+  /// Made by Engine::GetSystem; draws nothing until it has a device.
   explicit RenderSystem(Engine& engine);
 
   /// The device frames are drawn on; borrowed, it must outlive its use here. Without one
   /// (the default) Render does nothing.
   void SetDevice(RenderDevice* device) { device_ = device; }
+  /// The device in use, or null.
   RenderDevice* GetDevice() const { return device_; }
 
   /// Builds this frame's passes in drawing order without touching the device.
@@ -50,6 +55,7 @@ class RenderSystem : public EngineSystem {
   void Shake(float seconds, float amplitude);
   /// The offset applied to the current frame, in pixels.
   Vector2 GetShakeOffset() const { return shakeOffset_; }
+  /// True while a shake is in progress.
   bool IsShaking() const { return shakeLeft_ > 0; }
 
  private:

@@ -35,7 +35,8 @@ class Renderer : public Component {
   void OnDisable() override;
   static void Reflect(TypeBuilder<Renderer>& t);
   /// Registers the fields every renderer has ("sortingLayerName", "sortingOrder", "material")
-  /// on a derived renderer's type; call it from the derived Reflect.
+  /// on a derived renderer's type; call it from the derived Reflect (in a file that includes
+  /// platform/render/material.h).
   template <class T>
   static void ReflectRendererFields(TypeBuilder<T>& t) {
     t.Field("sortingLayerName", &Renderer::sortingLayerName)

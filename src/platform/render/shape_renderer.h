@@ -17,6 +17,7 @@ class Sprite;
 
 class ShapeRenderer : public Renderer {
  public:
+  /// The outline the shape follows.
   enum class Shape { Box, Circle, Polygon, RoundedBox };
 
   Shape shape = Shape::Box;
@@ -27,6 +28,7 @@ class ShapeRenderer : public Renderer {
   float cornerRadius = 0.1f;
   /// Corners of a polygon in local units, in order (three or more; fewer draw nothing).
   std::vector<Vector2> points;
+  /// Colour inside the outline (the gradient's start colour).
   Color fillColor = Color::White();
   /// Outline centred on the edge; width in local units (0: none).
   Color outlineColor = Color::Black();
@@ -49,6 +51,7 @@ class ShapeRenderer : public Renderer {
   /// the shape's own outline colour and width.
   void Draw(DrawList& list, const Camera& camera) const override;
 
+  /// Registers the fields prefab data may set.
   static void Reflect(TypeBuilder<ShapeRenderer>& t);
 
  private:

@@ -15,12 +15,14 @@ class Sprite;
 
 class SpriteRenderer : public Renderer {
  public:
+  /// How the sprite fills its drawn size.
   enum class DrawMode { Simple, Sliced };
 
   /// The picture; null draws nothing. Shared with the resource cache.
   std::shared_ptr<Sprite> sprite;
   /// Multiplies the sprite's pixels (and the material's colour).
   Color color = Color::White();
+  /// Mirror the picture across its vertical (flipX) or horizontal (flipY) axis.
   bool flipX = false;
   bool flipY = false;
   /// Simple draws the sprite at its own world size; Sliced stretches it to `size` keeping the
@@ -39,6 +41,7 @@ class SpriteRenderer : public Renderer {
   /// sprite's silhouette grown by that many world units in the outline colour beneath it.
   void Draw(DrawList& list, const Camera& camera) const override;
 
+  /// Registers the fields prefab data may set (the sprite and material by resource path).
   static void Reflect(TypeBuilder<SpriteRenderer>& t);
 };
 

@@ -12,6 +12,7 @@ class DrawList;
 
 /// How a polyline is stroked; widths in pixels.
 struct StrokeStyle {
+  /// Widths at the first and last point, blended along the length.
   float startWidth = 4;
   float endWidth = 4;
   /// Colours at the two ends, blended along the length.

@@ -15,26 +15,32 @@ namespace platform {
 
 class TextMesh : public Renderer, public TextTarget {
  public:
+  /// The text shown; "\n" breaks lines.
   std::string text;
   /// Height of one line in world units.
   float fontSize = 0.5f;
+  /// Colour of the glyphs.
   Color color = Color::Black();
   /// Which point of the text's box sits at the object's position.
   TextAnchor anchor = TextAnchor::MiddleCenter;
+  /// Draws with the bold face.
   bool bold = false;
   /// Lines wrap at this width in world units (0: no wrapping).
   float wrapWidth = 0;
+  /// Multiplies the font's line height.
   float lineSpacing = 1;
   /// A dark edge around the glyphs, in world units (0: none).
   float outlineWidth = 0;
   Color outlineColor = Color::Black();
 
+  /// The text shown, for the localization binding.
   const std::string& GetText() const override { return text; }
   void SetText(const std::string& value) override { text = value; }
 
   /// The material's colour tints the text.
   void Draw(DrawList& list, const Camera& camera) const override;
 
+  /// Registers the fields prefab data may set.
   static void Reflect(TypeBuilder<TextMesh>& t);
 };
 

@@ -23,6 +23,7 @@ class ReachabilityService {
 /// through the loopback interface; always unreachable when forced offline (--offline).
 class LocalReachability : public ReachabilityService {
  public:
+  /// With `forceOffline` the network always reads as unreachable.
   explicit LocalReachability(bool forceOffline = false) : forceOffline_(forceOffline) {}
   NetworkReachability GetReachability() override;
 
@@ -38,7 +39,9 @@ class LocalReachability : public ReachabilityService {
 /// A fake for tests: answers what the test set and counts the questions.
 class ScriptedReachability : public ReachabilityService {
  public:
+  /// What every question is answered.
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  /// How many questions were asked.
   int queries = 0;
   NetworkReachability GetReachability() override {
     ++queries;
@@ -50,9 +53,11 @@ class ScriptedReachability : public ReachabilityService {
 /// installs the local one; every new engine starts over).
 class Network {
  public:
+  /// Whether the internet can be reached now, as the installed service says.
   static NetworkReachability GetInternetReachability();
   /// Installs `service` (shared with the caller); null puts the scripted default back.
   static void Install(std::shared_ptr<ReachabilityService> service);
+  /// The installed service (the scripted default when none was installed).
   static ReachabilityService& GetService();
   /// Installs a fresh scripted service and returns it.
   static ScriptedReachability& InstallFake();

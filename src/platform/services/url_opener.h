@@ -26,6 +26,7 @@ class UrlOpener {
 /// shell, and does not wait for it; the finished child is reaped in the background.
 class SystemUrlOpener : public UrlOpener {
  public:
+  /// `program` is looked up on PATH.
   explicit SystemUrlOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
   /// Checks the address again, so the opener is safe on its own; refusals are logged.
   bool Open(const std::string& url) override;
@@ -37,7 +38,9 @@ class SystemUrlOpener : public UrlOpener {
 /// A fake for tests: records each address handed over and answers `result`.
 class ScriptedUrlOpener : public UrlOpener {
  public:
+  /// Every address handed over, in order.
   std::vector<std::string> opened;
+  /// What Open answers.
   bool result = true;
   bool Open(const std::string& url) override {
     opened.push_back(url);
@@ -54,6 +57,7 @@ class Browser {
   static bool OpenURL(const std::string& url);
   /// Installs `opener` (shared with the caller); null puts the scripted default back.
   static void Install(std::shared_ptr<UrlOpener> opener);
+  /// The installed opener (the scripted default when none was installed).
   static UrlOpener& GetOpener();
   /// Installs a fresh scripted opener and returns it.
   static ScriptedUrlOpener& InstallFake();

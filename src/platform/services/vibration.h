@@ -28,6 +28,7 @@ class ScreenShakeVibration : public VibrationService {
 /// A fake for tests: counts the vibrations.
 class ScriptedVibration : public VibrationService {
  public:
+  /// Vibrations asked for.
   int peeks = 0;
   void VibratePeek() override { ++peeks; }
 };
@@ -36,9 +37,11 @@ class ScriptedVibration : public VibrationService {
 /// local one; every new engine starts over).
 class Vibration {
  public:
+  /// One short vibration through the installed service.
   static void VibratePeek();
   /// Installs `service` (shared with the caller); null puts the scripted default back.
   static void Install(std::shared_ptr<VibrationService> service);
+  /// The installed service (the scripted default when none was installed).
   static VibrationService& GetService();
   /// Installs a fresh scripted service and returns it.
   static ScriptedVibration& InstallFake();

@@ -237,6 +237,29 @@ TEST_F(DeviceTrianglesTest, TouchingTranslucentTrianglesBlendOnceAlongTheirShare
   EXPECT_TRUE(Looks(Color::Black(), PixelAt(image, 5, 5)));
 }
 
+TEST_F(DeviceTrianglesTest, AQuadAtFractionalCornersLeavesNoHoleAlongItsDiagonal) {
+  // Its diagonal runs exactly through pixel centres; every one must be drawn by one of the two
+  // triangles, whether the quad is flat or textured.
+  auto white = std::make_shared<Sprite>();
+  white->format = Sprite::Format::Pixels;
+  auto pixels = std::make_shared<PixelImage>();
+  pixels->width = pixels->height = 4;
+  pixels->rgba.assign(4 * 4 * 4, 255);
+  white->pixels = pixels;
+  white->width = white->height = 4;
+  for (const auto& sprite : {std::shared_ptr<Sprite>(), white}) {
+    DrawList list;
+    const Vector2 corners[4] = {{10.3f, 10.3f}, {89.7f, 10.3f}, {89.7f, 89.7f}, {10.3f, 89.7f}};
+    list.AddQuad(sprite, corners, Color::White());
+    const PixelImage image = DrawOnce(list);
+    int holes = 0;
+    for (int y = 12; y < 88; ++y) {
+      for (int x = 12; x < 88; ++x) holes += Near(Color::White(), PixelAt(image, x, y)) ? 0 : 1;
+    }
+    EXPECT_EQ(holes, 0) << (sprite ? "textured" : "flat");
+  }
+}
+
 TEST_F(DeviceTrianglesTest, RotatedSpritesAreSampledSmoothly) {
   auto sprite = std::make_shared<Sprite>();
   sprite->format = Sprite::Format::Pixels;

@@ -45,26 +45,39 @@ class RasterCacheTest : public ::testing::Test {
   std::unique_ptr<SdlRenderDevice> device;
 };
 
-TEST_F(RasterCacheTest, AnSvgIsRasterisedOncePerQuantisedSize) {
+TEST_F(RasterCacheTest, AnSvgIsRasterisedAtItsSettledSizeAndOnALadderWhileItChanges) {
   auto disc = Disc();
   DrawAt(disc, 100);
   DrawAt(disc, 100);
   EXPECT_EQ(device->GetStats().rasterisations, 1u);
   EXPECT_EQ(device->GetStats().rasterCacheHits, 1u);
 
-  DrawAt(disc, 101);  // same step of the size ladder
-  EXPECT_EQ(device->GetStats().rasterisations, 1u);
-  DrawAt(disc, 200);
+  // A zoom: every frame another size, all within one step of the ladder (up to 104).
+  for (float px : {101.0f, 102.0f, 103.0f}) DrawAt(disc, px);
   EXPECT_EQ(device->GetStats().rasterisations, 2u);
-  DrawAt(disc, 100);  // the first size is still cached
-  EXPECT_EQ(device->GetStats().rasterisations, 2u);
+  // Once the size holds, it gets its own exact raster, and keeps it.
+  for (int i = 0; i < 4; ++i) DrawAt(disc, 103);
+  EXPECT_EQ(device->GetStats().rasterisations, 3u);
+  DrawAt(disc, 100);  // sizes seen before are still cached
+  DrawAt(disc, 103);
+  EXPECT_EQ(device->GetStats().rasterisations, 3u);
 
   disc->version++;  // the picture changed
   DrawAt(disc, 100);
-  EXPECT_EQ(device->GetStats().rasterisations, 3u);
+  EXPECT_EQ(device->GetStats().rasterisations, 4u);
 
   DrawAt(Disc(), 100);  // another sprite with the same picture is another texture
-  EXPECT_EQ(device->GetStats().rasterisations, 4u);
+  EXPECT_EQ(device->GetStats().rasterisations, 5u);
+}
+
+TEST_F(RasterCacheTest, ASettledSpriteIsCopiedTexelForPixel) {
+  auto disc = Disc();
+  DrawAt(disc, 50);
+  PixelImage frame;
+  ASSERT_TRUE(device->ReadPixels(frame));
+  // The disc's centre and its rim, as the SVG rasteriser made them at 50 pixels.
+  EXPECT_EQ(PixelAt(frame, 200, 200), Color(0xE7 / 255.0f, 0x6F / 255.0f, 0x51 / 255.0f, 1));
+  EXPECT_EQ(PixelAt(frame, 200, 178), Color::Black());
 }
 
 TEST_F(RasterCacheTest, AnOutlineIsItsOwnCachedTexture) {
