@@ -26,7 +26,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@$(BUILD)/reelhand_bench --benchmark_min_time=0.2
+	@$(BUILD)/bench/reelhand_bench --benchmark_min_time=0.2
 
 $(SAN_BUILD)/CMakeCache.txt: | deps
 	@cmake --preset sanitize >/dev/null

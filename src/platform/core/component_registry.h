@@ -167,6 +167,15 @@ struct FieldCodec<Vector4> {
 };
 
 template <>
+struct FieldCodec<Rect> {
+  static void Read(const Json& j, Rect& out, PrefabContext& ctx) {
+    if (!j.is_array() || j.size() != 4) ctx.Fail("expects [x, y, width, height]");
+    out = {detail::ReadNumber(j[0], ctx), detail::ReadNumber(j[1], ctx), detail::ReadNumber(j[2], ctx),
+           detail::ReadNumber(j[3], ctx)};
+  }
+};
+
+template <>
 struct FieldCodec<Color> {
   static void Read(const Json& j, Color& out, PrefabContext& ctx);
 };
@@ -258,6 +267,7 @@ class TypeBuilder {
   template <class M, class C>
   TypeBuilder& Field(const std::string& name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>, "the member must belong to the type or a base");
+    assert(name != "type" && name != "enabled" && "\"type\" and \"enabled\" are the component's own keys in data");
     type_.fields[name] = [member](Component& c, const Json& j, PrefabContext& ctx) {
       FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
     };
@@ -267,6 +277,7 @@ class TypeBuilder {
   template <class V, class C>
   TypeBuilder& Setter(const std::string& name, void (C::*setter)(V)) {
     static_assert(std::is_base_of_v<C, T>, "the setter must belong to the type or a base");
+    assert(name != "type" && name != "enabled" && "\"type\" and \"enabled\" are the component's own keys in data");
     type_.fields[name] = [setter](Component& c, const Json& j, PrefabContext& ctx) {
       std::decay_t<V> value{};
       FieldCodec<std::decay_t<V>>::Read(j, value, ctx);

@@ -120,7 +120,7 @@ void Engine::Step(float realSeconds) {
     t.fixedStepCount++;
     t.inFixedStep = true;
     world_->CallFixedUpdate();
-    for (auto& [type, system] : systems_) system->FixedStep(t.fixedDeltaTime);
+    ForEachSystem([&](EngineSystem& system) { system.FixedStep(t.fixedDeltaTime); });
     routines_->StepFixed();
     t.inFixedStep = false;
     world_->RunPendingStarts();
@@ -128,15 +128,20 @@ void Engine::Step(float realSeconds) {
 
   scenes_->ProcessAsync();
   world_->RunPendingStarts();
-  for (auto& [type, system] : systems_) system->BeforeUpdate();
+  ForEachSystem([&](EngineSystem& system) { system.BeforeUpdate(); });
   world_->CallUpdate();
   routines_->StepFrame();
-  for (auto& [type, system] : systems_) system->AfterRoutines();
+  ForEachSystem([&](EngineSystem& system) { system.AfterRoutines(); });
   world_->CallLateUpdate();
   world_->FlushDestroys();
   scenes_->ApplyQueued();
   world_->FlushDestroys();
-  for (auto& [type, system] : systems_) system->Render();
+  ForEachSystem([&](EngineSystem& system) { system.Render(); });
+}
+
+void Engine::ForEachSystem(const std::function<void(EngineSystem&)>& phase) {
+  // By index: a system may create another one (on first use) during its own phase.
+  for (size_t i = 0; i < systems_.size(); ++i) phase(*systems_[i].second);
 }
 
 void Engine::StepFrames(int frames, float frameSeconds) {

@@ -145,6 +145,7 @@ class Engine {
  private:
   void ApplyEvents();
   void RunMainThreadTasks();
+  void ForEachSystem(const std::function<void(EngineSystem&)>& phase);
 
   Settings settings_;
   TimeState time_;

@@ -28,6 +28,16 @@ Matrix4 Transform::GetLocalToWorldMatrix() const {
   return parent_ ? parent_->GetLocalToWorldMatrix() * local : local;
 }
 
+namespace {
+// Inverse of one local transform, treating a zero scale on an axis as collapsing that axis
+// (a popup laid out at scale (s, s, 0) must still map points to and from its plane).
+Vector3 InverseLocal(const Transform& t, const Vector3& p) {
+  Vector3 v = glm::inverse(t.GetLocalRotation()) * (p - t.GetLocalPosition());
+  const Vector3& s = t.GetLocalScale();
+  return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
+}
+}  // namespace
+
 Matrix4 Transform::GetWorldToLocalMatrix() const { return glm::inverse(GetLocalToWorldMatrix()); }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
@@ -35,7 +45,8 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-  return Vector3(GetWorldToLocalMatrix() * Vector4(world, 1.0f));
+  const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+  return InverseLocal(*this, inParent);
 }
 
 Vector3 Transform::TransformDirection(const Vector3& local) const { return GetRotation() * local; }

@@ -1,6 +1,7 @@
 #include "platform/render/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -24,7 +25,8 @@ void DrawList::AddQuad(std::shared_ptr<const Sprite> sprite, const Vector2 corne
       {corners[2], color, {uvMax.x, uvMin.y}},
       {corners[3], color, {uvMin.x, uvMin.y}},
   };
-  const Vector2 uvSpan(std::max(uvMax.x - uvMin.x, 1e-4f), std::max(uvMax.y - uvMin.y, 1e-4f));
+  // A flipped quad has a negative span; the raster is as large either way.
+  const Vector2 uvSpan(std::max(std::abs(uvMax.x - uvMin.x), 1e-4f), std::max(std::abs(uvMax.y - uvMin.y), 1e-4f));
   AddTriangles(std::move(sprite), size / uvSpan, std::move(v), {0, 1, 2, 0, 2, 3});
 }
 

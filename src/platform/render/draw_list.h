@@ -4,6 +4,7 @@
 // The device turns sprites into textures at the size they are drawn (so SVGs stay sharp) and
 // text into glyphs of the bundled font.
 
+#include "platform/core/reflect.h"
 #include "platform/math/math.h"
 
 #include <memory>
@@ -45,6 +46,11 @@ struct DrawCommand {
   Vector2 rasterSize{0, 0};
   std::vector<DrawVertex> vertices;
   std::vector<int> indices;
+  /// Triangles with a sprite: a silhouette of the sprite grown by `spriteOutlineWidth` pixels,
+  /// drawn beneath it in `spriteOutlineColor` (0: none). Needs triangles that map the sprite
+  /// affinely (a plain quad, rotated or flipped as it likes).
+  float spriteOutlineWidth = 0;
+  Color spriteOutlineColor = Color::Black();
   /// Text: the run and its box. PushClip: the clip rectangle.
   std::string text;
   TextStyle style;
@@ -85,3 +91,10 @@ class TextMeasure {
 };
 
 }  // namespace platform
+
+/// Anchors read by name in prefab data ("MiddleCenter", ...).
+template <>
+struct platform::EnumNames<platform::TextAnchor> {
+  static constexpr std::array names{"UpperLeft",  "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                    "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
+};

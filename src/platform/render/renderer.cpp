@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/component_registry.h"
+#include "platform/render/material.h"
 
 namespace platform {
 
@@ -16,7 +17,7 @@ void Renderer::OnDisable() {
 }
 
 void Renderer::Reflect(TypeBuilder<Renderer>& t) {
-  t.Field("sortingLayerName", &Renderer::sortingLayerName).Field("sortingOrder", &Renderer::sortingOrder);
+  ReflectRendererFields(t);
 }
 
 const std::vector<ScreenLayer*>& ScreenLayer::GetAll() { return layers_.get(); }

@@ -7,6 +7,7 @@
 #include "platform/core/reflect.h"
 #include "platform/core/statics.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,16 @@ namespace platform {
 
 class Camera;
 class DrawList;
+class Material;
 
 class Renderer : public Component {
  public:
   /// One of the project's sorting layers ("Default", "Hint", ...).
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
+  /// How it paints (shared: changing the material changes every renderer using it); null
+  /// paints with the renderer's own colours. Each renderer says how it applies it.
+  std::shared_ptr<Material> material;
 
   /// Adds this renderer's drawing, in `camera`'s screen pixels, to `list`.
   virtual void Draw(DrawList& list, const Camera& camera) const = 0;
@@ -29,6 +34,15 @@ class Renderer : public Component {
   void OnEnable() override;
   void OnDisable() override;
   static void Reflect(TypeBuilder<Renderer>& t);
+  /// Registers the fields every renderer has ("sortingLayerName", "sortingOrder", "material")
+  /// on a derived renderer's type; call it from the derived Reflect (in a file that includes
+  /// platform/render/material.h).
+  template <class T>
+  static void ReflectRendererFields(TypeBuilder<T>& t) {
+    t.Field("sortingLayerName", &Renderer::sortingLayerName)
+        .Field("sortingOrder", &Renderer::sortingOrder)
+        .Field("material", &Renderer::material);
+  }
 
  private:
   static inline Static<std::vector<Renderer*>> enabled_{};

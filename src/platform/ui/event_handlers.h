@@ -23,7 +23,14 @@ struct PointerEventData {
   GameObject* pointerDrag = nullptr;
   /// The camera of the canvas that was hit (null for overlay canvases).
   const Camera* pressEventCamera = nullptr;
-  /// Set by a handler to stop the event from reaching handlers further up the tree.
+  /// The top-most element under the pointer for this event (null over no element).
+  GameObject* pointerCurrentRaycast = nullptr;
+  /// The element the pointer is over, as enter and exit events last reported it.
+  GameObject* pointerEnter = nullptr;
+  /// True while a release here would still count as a click (no drag has begun).
+  bool eligibleForClick = false;
+  /// Set by a handler to keep the event from the element's remaining handlers. Events go to the
+  /// nearest element up the tree that handles them, never further.
   bool used = false;
 };
 
@@ -62,6 +69,42 @@ class IEndDragHandler {
  public:
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+
+/// Sent at the press to the element that would receive a drag, before any movement (a scroll
+/// view stops its inertia here).
+class IInitializePotentialDragHandler {
+ public:
+  virtual ~IInitializePotentialDragHandler() = default;
+  virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
+};
+
+/// Sent to every element of the branch the pointer moves into.
+class IPointerEnterHandler {
+ public:
+  virtual ~IPointerEnterHandler() = default;
+  virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+
+/// Sent to every element of the branch the pointer leaves.
+class IPointerExitHandler {
+ public:
+  virtual ~IPointerExitHandler() = default;
+  virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+
+/// Sent when the element becomes the event system's selected object (focus).
+class ISelectHandler {
+ public:
+  virtual ~ISelectHandler() = default;
+  virtual void OnSelect() = 0;
+};
+
+/// Sent when the element stops being the selected object.
+class IDeselectHandler {
+ public:
+  virtual ~IDeselectHandler() = default;
+  virtual void OnDeselect() = 0;
 };
 
 }  // namespace platform

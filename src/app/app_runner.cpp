@@ -1,0 +1,163 @@
+#include "app/app_runner.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/boot.h"
+#include "app/input_script.h"
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_system.h"
+#include "platform/backend/png_file.h"
+#include "platform/backend/sdl_platform.h"
+#include "platform/backend/sdl_render_device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/preferences.h"
+#include "platform/render/render_system.h"
+#include "platform/services/reachability.h"
+#include "platform/services/url_opener.h"
+#include "platform/services/vibration.h"
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+bool Fail(std::string* error, std::string reason) {
+  if (error) *error = std::move(reason);
+  return false;
+}
+
+bool SaveFrame(RenderDevice& device, const std::string& file, std::string* error) {
+  PixelImage pixels;
+  if (!device.ReadPixels(pixels)) return Fail(error, "cannot read the frame back for '" + file + "'");
+  return SavePng(pixels, file, error);
+}
+
+// A window run keeps the player's record in SDL's per-user folder; a headless run keeps it in
+// memory unless told otherwise, so scripted runs replay the same way and never touch it.
+void InstallPreferences(Engine& engine, const AppOptions& options) {
+  std::string file = options.prefsFile;
+  if (file.empty() && options.mode == AppOptions::Mode::Window) {
+    const std::string folder = SdlPlatform::GetPreferenceFolder();
+    if (folder.empty()) {
+      Log::Warning("no per-user folder for saved data; preferences last only for this run");
+    } else {
+      file = folder + "prefs.json";
+    }
+  }
+  if (!file.empty()) engine.SetPreferences(std::make_unique<FilePreferenceStore>(file));
+}
+
+bool RunHeadless(Engine& engine, RenderDevice& device, const AppOptions& options,
+                 std::optional<InputScriptPlayer>& player, std::string* error) {
+  for (int frame = 0;; ++frame) {
+    if (engine.IsQuitRequested()) break;
+    if (options.frames > 0 && frame >= options.frames) break;
+    if (options.frames == 0 && frame > 0 && (!player || player->IsFinished())) break;
+    if (player) player->QueueDue(engine, (frame + 1) * static_cast<double>(kHeadlessFrame));
+    engine.Step(kHeadlessFrame);
+    if (options.screenshotEvery > 0 && (frame + 1) % options.screenshotEvery == 0) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame_%06d.png", frame + 1);
+      if (!SaveFrame(device, (std::filesystem::path(options.outDir) / name).string(), error)) return false;
+    }
+  }
+  return true;
+}
+
+bool RunWindow(Engine& engine, SdlPlatform& platform, const AppOptions& options,
+               std::optional<InputScriptPlayer>& player, std::string* error) {
+  const double start = platform.GetSeconds();
+  double last = start - kHeadlessFrame;
+  for (int frame = 0; !engine.IsQuitRequested(); ++frame) {
+    if (options.frames > 0 && frame >= options.frames) break;
+    platform.PumpEvents(engine);
+    const double now = platform.GetSeconds();
+    const float seconds = static_cast<float>(now - last);
+    last = now;
+    if (player) player->QueueDue(engine, now - start);
+    engine.Step(seconds);
+    if (options.screenshotEvery > 0 && (frame + 1) % options.screenshotEvery == 0) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame_%06d.png", frame + 1);
+      if (!SaveFrame(platform.GetDevice(), (std::filesystem::path(options.outDir) / name).string(), error)) return false;
+    }
+    // Presenting waits for the display; a lower target frame rate waits here as well.
+    if (const int fps = Time::GetTargetFrameRate(); fps > 0) {
+      SdlPlatform::Sleep(now + 1.0 / fps - platform.GetSeconds());
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void InstallLocalServices(const AppOptions& options) {
+  Network::Install(std::make_shared<LocalReachability>(options.offline));
+  Vibration::Install(std::make_shared<ScreenShakeVibration>());
+  // A headless run is a test or a demo: addresses are recorded, no browser opens.
+  if (options.mode == AppOptions::Mode::Window) {
+    Browser::Install(std::make_shared<SystemUrlOpener>());
+  } else {
+    Browser::InstallFake();
+  }
+}
+
+int RunApp(const AppOptions& options, std::string* error) {
+  std::optional<InputScriptPlayer> player;
+  if (!options.inputFile.empty()) {
+    InputScript script;
+    if (!InputScript::Load(options.inputFile, script, error)) return kExitUsage;
+    player.emplace(std::move(script));
+  }
+  if (!options.outDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.outDir, ec);
+    if (ec) return Fail(error, "cannot make the folder '" + options.outDir + "': " + ec.message()), kExitFailed;
+  }
+
+  const bool headless = options.mode == AppOptions::Mode::Headless;
+  SdlPlatformOptions platformOptions;
+  platformOptions.headless = headless;
+  platformOptions.width = options.width;
+  platformOptions.height = options.height;
+  platformOptions.keepFrames = !headless && (!options.screenshot.empty() || options.screenshotEvery > 0);
+  std::unique_ptr<SdlPlatform> platform = SdlPlatform::Create(platformOptions, error);
+  if (!platform) return kExitFailed;
+  SdlRenderDevice& device = platform->GetDevice();
+
+  // The engine goes before the platform: its systems hold the device and the audio output.
+  Engine::Settings settings;
+  settings.screenWidth = device.GetWidth();
+  settings.screenHeight = device.GetHeight();
+  settings.dpi = platform->GetDpi();
+  auto engine = std::make_unique<Engine>(settings);
+  InstallPreferences(*engine, options);
+  InstallLocalServices(options);
+  if (!headless) {
+    std::string audioError;
+    if (auto audio = platform->OpenAudio(&audioError)) {
+      engine->GetSystem<AudioSystem>().SetBackend(std::move(audio));
+    } else {
+      Log::Warning("playing without sound: {}", audioError);
+    }
+  }
+  engine->GetSystem<RenderSystem>().SetDevice(&device);
+
+  if (!Boot(*engine, {options.scene, options.level}, error)) return kExitUsage;
+  const bool ran = headless ? RunHeadless(*engine, device, options, player, error)
+                            : RunWindow(*engine, *platform, options, player, error);
+  if (!ran) return kExitFailed;
+  if (!options.screenshot.empty() && !SaveFrame(device, options.screenshot, error)) return kExitFailed;
+  engine->Quit();  // components hear the app end however the run ended
+  engine.reset();
+  return kExitOk;
+}
+
+}  // namespace game

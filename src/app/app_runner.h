@@ -1,0 +1,25 @@
+#pragma once
+// Runs the game as the command line asks: starts the platform (a window or an offscreen
+// surface), makes the engine with the preference store and the local services, boots the
+// game, and runs the frame loop (real frame times in a window, a fixed 1/60 s headless),
+// replaying an input script and writing screenshots.
+
+#include <string>
+
+#include "app/command_line.h"
+
+namespace game {
+
+/// Exit statuses of a run.
+enum ExitStatus { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
+
+/// Installs the services of a real run into the current engine: reachability from the
+/// machine's routes (unreachable with --offline), the screen-shake vibration, and the system
+/// browser in a window run (a headless run records addresses instead of opening them).
+void InstallLocalServices(const AppOptions& options);
+
+/// Runs one session; returns its exit status, with a one-line reason in `error` when it is
+/// not kExitOk.
+int RunApp(const AppOptions& options, std::string* error);
+
+}  // namespace game

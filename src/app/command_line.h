@@ -1,0 +1,47 @@
+#pragma once
+// The reelhand command line: what a run does (play in a window, run headless), which scene
+// and level it starts with, how many frames, the input script, screenshots, the preference
+// file, the screen size and whether the network is forced off.
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct AppOptions {
+  /// Window: play on screen. Headless: no window, a fixed 1/60 s frame, screenshots from an
+  /// offscreen surface. (A level-validation mode joins here.)
+  enum class Mode { Window, Headless };
+
+  /// What the run does.
+  Mode mode = Mode::Window;
+  /// The first scene; empty starts the game's own first scene.
+  std::string scene;
+  /// The level to start at, 1 being the first; 0 leaves it to the saved progress.
+  int level = 0;
+  /// Frames to run; 0 runs until the game quits (headless: until the input script has ended).
+  int frames = 0;
+  /// An input script to replay (see README.md, "Input scripts").
+  std::string inputFile;
+  /// A PNG written after the last frame.
+  std::string screenshot;
+  /// A PNG every `screenshotEvery` frames into `outDir` (frame_000030.png, ...).
+  int screenshotEvery = 0;
+  std::string outDir;
+  /// The preference file; empty uses SDL's per-user folder (a window run) or memory (headless).
+  std::string prefsFile;
+  /// Window size in points, or the headless surface in pixels.
+  int width = 540;
+  int height = 960;
+  /// Network reachability reports unreachable.
+  bool offline = false;
+  /// Print the usage and exit.
+  bool help = false;
+};
+
+/// Reads `args` (without the program name) into `out`; false with a one-line reason in `error`.
+bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std::string* error);
+/// The usage text printed by --help.
+std::string Usage();
+
+}  // namespace game

@@ -1,0 +1,208 @@
+// The small services behind static facades: which web addresses may be opened (and that they
+// reach the browser helper as one argument, never through a shell), network reachability
+// from the machine's routes, and vibration as a screen shake.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/core/log.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/render_device.h"
+#include "platform/render/render_system.h"
+#include "platform/services/reachability.h"
+#include "platform/services/url_opener.h"
+#include "platform/services/vibration.h"
+#include "support/test_support.h"
+
+using namespace platform;
+
+namespace {
+
+class ServicesTest : public testing_support::EngineTest {};
+
+TEST_F(ServicesTest, OnlyHttpAndHttpsAddressesReachTheBrowser) {
+  struct Case {
+    std::string url;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"https://play.google.com/store/apps/details?id=com.reelhand.game", true},
+      {"HTTP://Example.com", true},
+      {"http://localhost:8080/a#b", true},
+      {"https://www.youtube.com/@maker", true},
+      {"", false},
+      {"ftp://example.com/file", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"mailto:someone@example.com", false},
+      {"http:/example.com", false},
+      {"https://", false},
+      {"https:///path", false},
+      {"https://example.com/a b", false},
+      {"https://example.com/\n--new-window", false},
+      {"-https://example.com", false},
+      {"https://ex\xC3\xA4mple.com", false},
+      {"https://example.com/" + std::string(3000, 'a'), false},
+  };
+  ScriptedUrlOpener& browser = Browser::InstallFake();
+  LogCapture log;
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Browser::OpenURL(c.url), c.opened) << c.url;
+    EXPECT_EQ(IsOpenableUrl(c.url), c.opened) << c.url;
+    if (c.opened) expected.push_back(c.url);
+  }
+  EXPECT_EQ(browser.opened, expected);
+  EXPECT_EQ(log.Count("Browser::OpenURL refused"), static_cast<int>(std::size(cases) - expected.size()));
+}
+
+TEST_F(ServicesTest, AFailingOpenerIsReportedToTheCaller) {
+  Browser::InstallFake().result = false;
+  EXPECT_FALSE(Browser::OpenURL("https://example.com"));
+}
+
+// A stand-in browser helper that writes how many arguments it got and the first one.
+class SystemUrlOpenerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("reelhand_opener_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    helper = dir / "fake-browser";
+    out = dir / "args.txt";
+    std::ofstream(helper) << "#!/bin/sh\nprintf '%s\\n%s' \"$#\" \"$1\" > \"" << out.string() << ".part\" && mv \""
+                          << out.string() << ".part\" \"" << out.string() << "\"\n";
+    std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::string WaitForArgs() {
+    for (int i = 0; i < 300 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::filesystem::path dir, helper, out;
+};
+
+TEST_F(SystemUrlOpenerTest, TheAddressIsOneArgumentThatNoShellInterprets) {
+  const std::string url = "https://example.com/a;b$(touch%20x)&c=`id`|d'e\"f";
+  SystemUrlOpener opener(helper.string());
+  ASSERT_TRUE(opener.Open(url));
+  EXPECT_EQ(WaitForArgs(), "1\n" + url);
+  EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+}
+
+TEST_F(SystemUrlOpenerTest, RefusedAddressesAndMissingHelpersAreLogged) {
+  Log::SetConsoleOutput(false);
+  LogCapture log;
+  EXPECT_FALSE(SystemUrlOpener(helper.string()).Open("file:///etc/passwd"));
+  EXPECT_TRUE(log.Contains("refused to open 'file:///etc/passwd'"));
+  EXPECT_FALSE(SystemUrlOpener("reelhand-no-such-helper").Open("https://example.com"));
+  EXPECT_TRUE(log.Contains("cannot start 'reelhand-no-such-helper'"));
+  Log::SetConsoleOutput(true);
+}
+
+constexpr const char* kIpv4Title =
+    "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+
+TEST(ReachabilityTest, AnUpRouteOutsideLoopbackMeansReachable) {
+  struct Case {
+    const char* what;
+    std::string ipv4;
+    std::string ipv6;
+    bool reachable;
+  };
+  const std::string ipv6Local =
+      "00000000000000000000000000000001 80 00000000000000000000000000000000 00 00000000000000000000000000000000 "
+      "00000000 00000002 00000000 80200001       lo\n"
+      "fe800000000000000000000000000000 40 00000000000000000000000000000000 00 00000000000000000000000000000000 "
+      "00000100 00000001 00000000 00000001     eth0\n"
+      "ff000000000000000000000000000000 08 00000000000000000000000000000000 00 00000000000000000000000000000000 "
+      "00000100 00000003 00000000 00000001     eth0\n";
+  const Case cases[] = {
+      {"nothing readable", "", "", false},
+      {"loopback only", std::string(kIpv4Title) + "lo\t0000007F\t00000000\t0001\t0\t0\t0\t000000FF\t0\t0\t0\n",
+       ipv6Local, false},
+      {"default route over eth0", std::string(kIpv4Title) + "eth0\t00000000\t0100A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n",
+       "", true},
+      {"a route that is down", std::string(kIpv4Title) + "wlan0\t0000A8C0\t00000000\t0000\t0\t0\t0\t00FFFFFF\t0\t0\t0\n",
+       ipv6Local, false},
+      {"global IPv6 route", std::string(kIpv4Title),
+       ipv6Local +
+           "20010db8000000000000000000000000 40 00000000000000000000000000000000 00 "
+           "00000000000000000000000000000000 00000100 00000001 00000000 00000001     eth0\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LocalReachability::HasNonLoopbackRoute(c.ipv4, c.ipv6), c.reachable) << c.what;
+  }
+}
+
+TEST_F(ServicesTest, OfflineIsUnreachableAndTheFacadeAsksTheInstalledService) {
+  EXPECT_EQ(LocalReachability(true).GetReachability(), NetworkReachability::NotReachable);
+  Network::Install(std::make_shared<LocalReachability>(true));
+  EXPECT_EQ(Network::GetInternetReachability(), NetworkReachability::NotReachable);
+
+  ScriptedReachability& fake = Network::InstallFake();
+  EXPECT_EQ(Network::GetInternetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+  fake.reachability = NetworkReachability::NotReachable;
+  EXPECT_EQ(Network::GetInternetReachability(), NetworkReachability::NotReachable);
+  EXPECT_EQ(fake.queries, 2);
+}
+
+TEST(ServicesResetTest, EveryNewEngineStartsWithTheScriptedServices) {
+  {
+    Engine first;
+    Network::Install(std::make_shared<LocalReachability>(true));
+    Browser::Install(std::make_shared<SystemUrlOpener>());
+    Vibration::Install(std::make_shared<ScreenShakeVibration>());
+  }
+  Engine second;
+  EXPECT_NE(dynamic_cast<ScriptedReachability*>(&Network::GetService()), nullptr);
+  EXPECT_NE(dynamic_cast<ScriptedUrlOpener*>(&Browser::GetOpener()), nullptr);
+  EXPECT_NE(dynamic_cast<ScriptedVibration*>(&Vibration::GetService()), nullptr);
+}
+
+// Keeps the offsets each frame was drawn with.
+class OffsetRecorder : public RenderDevice {
+ public:
+  int GetWidth() const override { return 100; }
+  int GetHeight() const override { return 100; }
+  void BeginFrame() override {}
+  void Clear(const Rect&, Color) override {}
+  void Draw(const DrawList&, Vector2 offset) override { offsets.push_back(offset); }
+  void EndFrame() override {}
+  bool ReadPixels(PixelImage&) override { return false; }
+  std::vector<Vector2> offsets;
+};
+
+TEST_F(ServicesTest, TheDesktopVibrationShakesTheFrameBriefly) {
+  ScriptedVibration& fake = Vibration::InstallFake();
+  Vibration::VibratePeek();
+  EXPECT_EQ(fake.peeks, 1);
+
+  OffsetRecorder device;
+  engine().GetSystem<RenderSystem>().SetDevice(&device);
+  Vibration::Install(std::make_shared<ScreenShakeVibration>());
+  Vibration::VibratePeek();
+  EXPECT_TRUE(engine().GetSystem<RenderSystem>().IsShaking());
+  engine().StepFrames(6);  // 0.1 s
+  bool moved = false;
+  for (const Vector2& o : device.offsets) {
+    moved = moved || o != Vector2(0, 0);
+    EXPECT_LE(std::abs(o.x), ScreenShakeVibration::kPixels);
+    EXPECT_LE(std::abs(o.y), ScreenShakeVibration::kPixels);
+  }
+  EXPECT_TRUE(moved);
+  engine().StepFrames(6);
+  EXPECT_FALSE(engine().GetSystem<RenderSystem>().IsShaking());
+  EXPECT_EQ(device.offsets.back(), Vector2(0, 0));
+}
+
+}  // namespace
