@@ -76,9 +76,3 @@ class Text : public Graphic, public TextTarget {
 };
 
 }  // namespace platform
-
-template <>
-struct platform::EnumNames<platform::TextAnchor> {
-  static constexpr std::array names{"UpperLeft",  "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                    "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
-};
