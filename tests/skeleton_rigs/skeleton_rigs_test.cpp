@@ -29,7 +29,7 @@ namespace {
 // in the middle of the picture (effects shown over something).
 enum class Origin { Feet, Centre };
 
-struct RigSpec {
+struct RigNeeds {
   const char* path;
   Origin origin;
   /// Played with loop on by the game.
@@ -38,10 +38,10 @@ struct RigSpec {
   std::vector<std::string> once;
 };
 
-void PrintTo(const RigSpec& spec, std::ostream* out) { *out << spec.path; }
+void PrintTo(const RigNeeds& rig, std::ostream* out) { *out << rig.path; }
 
-const std::vector<RigSpec>& Rigs() {
-  static const std::vector<RigSpec> rigs = {
+const std::vector<RigNeeds>& Rigs() {
+  static const std::vector<RigNeeds> rigs = {
       {"Skeletons/Kid/Kid", Origin::Feet, {"Normal_Loop", "Win", "Lose", "Lose2", "Lose3"}, {}},
       {"Skeletons/Grandpa/Grandpa", Origin::Feet, {"Normal_Loop", "Win", "Lose", "Lose2", "Lose3"}, {}},
       {"Skeletons/Bird/Bird", Origin::Feet, {"Normal_Loop", "action2"}, {"animation"}},
@@ -54,8 +54,8 @@ const std::vector<RigSpec>& Rigs() {
   return rigs;
 }
 
-const RigSpec& FindRig(const std::string& path) {
-  for (const RigSpec& rig : Rigs()) {
+const RigNeeds& FindRig(const std::string& path) {
+  for (const RigNeeds& rig : Rigs()) {
     if (rig.path == path) return rig;
   }
   ADD_FAILURE() << "no rig " << path;
@@ -120,7 +120,7 @@ struct Bounds {
   bool IsEmpty() const { return minX > maxX; }
 };
 
-class RigTest : public testing_support::EngineTest, public ::testing::WithParamInterface<RigSpec> {
+class RigTest : public testing_support::EngineTest, public ::testing::WithParamInterface<RigNeeds> {
  protected:
   void SetUp() override {
     std::string error;
@@ -259,13 +259,13 @@ TEST_P(RigTest, StandsOnItsOrigin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedRigs, RigTest, ::testing::ValuesIn(Rigs()),
-                         [](const ::testing::TestParamInfo<RigSpec>& info) {
+                         [](const ::testing::TestParamInfo<RigNeeds>& info) {
                            std::string path = info.param.path;
                            return path.substr(path.rfind('/') + 1);
                          });
 
 // A prop the game switches by its idle loop's events, and the picture each state shows.
-struct SwitchSpec {
+struct SwitchingProp {
   const char* path;
   const char* slot;
   /// Shown from an "on" event until the next "off".
@@ -274,16 +274,16 @@ struct SwitchSpec {
   const char* whileOff;
 };
 
-void PrintTo(const SwitchSpec& spec, std::ostream* out) { *out << spec.path; }
+void PrintTo(const SwitchingProp& prop, std::ostream* out) { *out << prop.path; }
 
-class SwitchingPropTest : public testing_support::EngineTest, public ::testing::WithParamInterface<SwitchSpec> {};
+class SwitchingPropTest : public testing_support::EngineTest, public ::testing::WithParamInterface<SwitchingProp> {};
 
 // The game hears "on" and "off" once a loop each and flips the prop's light, screen or tag; the
 // rig's own picture must agree with what the game does at every moment in between.
 TEST_P(SwitchingPropTest, EventsAlternateAndThePictureFollowsThem) {
-  const SwitchSpec& spec = GetParam();
+  const SwitchingProp& prop = GetParam();
   std::string error;
-  auto data = engine().GetResources().Load<SkeletonData>(spec.path, &error);
+  auto data = engine().GetResources().Load<SkeletonData>(prop.path, &error);
   ASSERT_TRUE(data) << error;
   const Animation* idle = data->FindAnimation("Normal_Loop");
   ASSERT_TRUE(idle);
@@ -309,12 +309,12 @@ TEST_P(SwitchingPropTest, EventsAlternateAndThePictureFollowsThem) {
   }
 
   Skeleton skeleton(data);
-  const Slot* slot = skeleton.FindSlot(spec.slot);
-  ASSERT_TRUE(slot) << spec.slot;
+  const Slot* slot = skeleton.FindSlot(prop.slot);
+  ASSERT_TRUE(slot) << prop.slot;
   for (size_t i = 0; i < switches.size(); ++i) {
     const float from = switches[i].time;
     const float to = i + 1 < switches.size() ? switches[i + 1].time : switches[0].time + idle->duration;
-    const char* expected = switches[i].on ? spec.whileOn : spec.whileOff;
+    const char* expected = switches[i].on ? prop.whileOn : prop.whileOff;
     for (float t : {from + 0.01f, (from + to) / 2, to - 0.01f}) {
       const float loopTime = t > idle->duration ? t - idle->duration : t;
       skeleton.SetToSetupPose();
@@ -327,12 +327,12 @@ TEST_P(SwitchingPropTest, EventsAlternateAndThePictureFollowsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedProps, SwitchingPropTest,
-                         ::testing::Values(SwitchSpec{"Skeletons/Lamp/Lamp", "lamp", "on", "off"},
+                         ::testing::Values(SwitchingProp{"Skeletons/Lamp/Lamp", "lamp", "on", "off"},
                                            // The screen goes dark exactly while a lamp on the
                                            // same events would be lit.
-                                           SwitchSpec{"Skeletons/Tv/Tv", "set", "off", "on"},
-                                           SwitchSpec{"Skeletons/Smoke/Smoke", "cloud", "goal", "hazard"}),
-                         [](const ::testing::TestParamInfo<SwitchSpec>& info) {
+                                           SwitchingProp{"Skeletons/Tv/Tv", "set", "off", "on"},
+                                           SwitchingProp{"Skeletons/Smoke/Smoke", "cloud", "goal", "hazard"}),
+                         [](const ::testing::TestParamInfo<SwitchingProp>& info) {
                            std::string path = info.param.path;
                            return path.substr(path.rfind('/') + 1);
                          });
@@ -367,7 +367,7 @@ TEST_P(StartledFigureTest, TheOneShotEndsOutOfViewAndHoldsThere) {
 
 INSTANTIATE_TEST_SUITE_P(SecondaryFigures, StartledFigureTest,
                          ::testing::Values(FindRig("Skeletons/Bird/Bird"), FindRig("Skeletons/Cat/Cat")),
-                         [](const ::testing::TestParamInfo<RigSpec>& info) {
+                         [](const ::testing::TestParamInfo<RigNeeds>& info) {
                            std::string path = info.param.path;
                            return path.substr(path.rfind('/') + 1);
                          });
