@@ -25,7 +25,12 @@ GameTest::GameTest() {
   Network::InstallFake();
   game::InstallGame(*engine_);
   game::CreatePersistentObjects();
-  game::DataParam::LoadInfoLevel();
+  // The tests play templates 1 to 4 at positions 0 to 3, whatever order the shipped
+  // catalogue puts them in.
+  game::CreateLevel catalogue;
+  for (int n = 1; n <= 4; ++n) catalogue.info.push_back({n, n});
+  game::DataParam::createLevel = catalogue;
+  game::DataController::Get()->maxLevel = 4;
 }
 
 GameTest::~GameTest() { engine_.reset(); }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/data_controller.h"
 #include "data/data_param.h"
 #include "game_fixture.h"
 #include "gameplay/hand_control.h"
@@ -33,9 +34,12 @@ TEST_F(TemplatesTest, EveryShippedTemplateAndPrefabLoads) {
   EXPECT_GT(checked, 10);
 }
 
-TEST_F(TemplatesTest, EveryCatalogueRowPlaysALevelWithAHandAndHintPoints) {
+TEST_F(TemplatesTest, EveryShippedCatalogueRowPlaysALevelWithAHandAndHintPoints) {
+  game::DataParam::createLevel = game::CreateLevel{};
+  game::DataParam::ReadFromLocal();
   const auto& rows = game::DataParam::createLevel.get().info;
   ASSERT_FALSE(rows.empty());
+  game::DataController::Get()->maxLevel = static_cast<int>(rows.size());
   for (size_t p = 0; p < rows.size(); ++p) {
     LoadLevel(static_cast<int>(p), 1);
     ASSERT_TRUE(game::LevelManager::Get()) << "row " << p;
