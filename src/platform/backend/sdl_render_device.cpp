@@ -20,7 +20,10 @@ namespace platform {
 namespace {
 
 // Textures beyond this many bytes are let go, least recently used first, at the end of a frame.
-constexpr size_t kTextureBudgetBytes = size_t(256) << 20;
+constexpr size_t kTextureBudgetBytes = size_t(48) << 20;
+// A raster not drawn for this many frames goes too: after a zoom or a scene change the sizes
+// drawn before are seldom drawn again, and a raster is cheap to make again.
+constexpr std::uint64_t kUnusedFrames = 120;
 constexpr int kMaxRasterEdge = 4096;
 
 struct TextureKey {
@@ -63,6 +66,9 @@ struct SizeHistory {
   int height = 0;
   std::uint64_t frame = 0;
   int settledFrames = 0;
+  // The raster drawn last, which keeps serving while the size changes by less than a quarter.
+  int drawnWidth = 0;
+  int drawnHeight = 0;
 };
 
 // A size drawn this many frames running is rasterised exactly.
@@ -215,9 +221,25 @@ struct SdlRenderDevice::Impl {
       h.settledFrames = 0;
     }
     h.frame = frame;
-    if (firstSight || h.settledFrames >= kSettledFrames || textures.count(key)) return key;
+    if (firstSight || h.settledFrames >= kSettledFrames || textures.count(key)) {
+      h.drawnWidth = key.width;
+      h.drawnHeight = key.height;
+      return key;
+    }
+    // A zoom changes the size every frame: drawing the last raster scaled a little is far
+    // cheaper, in time and memory, than a new raster at every step of the ladder.
+    if (h.drawnWidth > 0 && h.drawnHeight > 0) {
+      TextureKey last = key;
+      last.width = h.drawnWidth;
+      last.height = h.drawnHeight;
+      const float rw = rasterSize.x / static_cast<float>(h.drawnWidth);
+      const float rh = rasterSize.y / static_cast<float>(h.drawnHeight);
+      if (rw > 0.8f && rw < 1.25f && rh > 0.8f && rh < 1.25f && textures.count(last)) return last;
+    }
     key.width = QuantiseRasterSize(rasterSize.x);
     key.height = QuantiseRasterSize(rasterSize.y);
+    h.drawnWidth = key.width;
+    h.drawnHeight = key.height;
     return key;
   }
 
@@ -432,6 +454,16 @@ struct SdlRenderDevice::Impl {
   void Evict() {
     if (frame % 600 == 0) {
       for (auto it = sizes.begin(); it != sizes.end();) it = it->second.owner.expired() ? sizes.erase(it) : std::next(it);
+    }
+    if (frame % 60 == 0) {
+      for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.lastUsed + kUnusedFrames < frame) {
+          textureBytes -= it->second.bytes;
+          it = textures.erase(it);
+        } else {
+          ++it;
+        }
+      }
     }
     if (textureBytes <= kTextureBudgetBytes) return;
     std::vector<std::pair<std::uint64_t, TextureKey>> byAge;

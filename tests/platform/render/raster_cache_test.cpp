@@ -45,21 +45,24 @@ class RasterCacheTest : public ::testing::Test {
   std::unique_ptr<SdlRenderDevice> device;
 };
 
-TEST_F(RasterCacheTest, AnSvgIsRasterisedAtItsSettledSizeAndOnALadderWhileItChanges) {
+TEST_F(RasterCacheTest, AnSvgIsRasterisedAtItsSettledSizeAndReusedWhileItChanges) {
   auto disc = Disc();
   DrawAt(disc, 100);
   DrawAt(disc, 100);
   EXPECT_EQ(device->GetStats().rasterisations, 1u);
   EXPECT_EQ(device->GetStats().rasterCacheHits, 1u);
 
-  // A zoom: every frame another size, all within one step of the ladder (up to 104).
-  for (float px : {101.0f, 102.0f, 103.0f}) DrawAt(disc, px);
+  // A zoom: every frame another size; within a quarter of the last raster it is drawn scaled.
+  for (float px : {101.0f, 108.0f, 115.0f, 122.0f}) DrawAt(disc, px);
+  EXPECT_EQ(device->GetStats().rasterisations, 1u);
+  // Further away a step of the ladder is rasterised and serves in turn.
+  for (float px : {130.0f, 135.0f, 140.0f}) DrawAt(disc, px);
   EXPECT_EQ(device->GetStats().rasterisations, 2u);
   // Once the size holds, it gets its own exact raster, and keeps it.
-  for (int i = 0; i < 4; ++i) DrawAt(disc, 103);
+  for (int i = 0; i < 4; ++i) DrawAt(disc, 140);
   EXPECT_EQ(device->GetStats().rasterisations, 3u);
   DrawAt(disc, 100);  // sizes seen before are still cached
-  DrawAt(disc, 103);
+  DrawAt(disc, 140);
   EXPECT_EQ(device->GetStats().rasterisations, 3u);
 
   disc->version++;  // the picture changed

@@ -1,0 +1,87 @@
+// The cost of playing a level without drawing it: one engine frame that runs exactly one fixed
+// step (physics, the hand's steering, the rope following it) and one frame update (the screen,
+// the character, tweens, routines), with the rope at 120 pieces and the hand moving.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "data/data_controller.h"
+#include "data/data_param.h"
+#include "gameplay/game_install.h"
+#include "gameplay/hand_control.h"
+#include "gameplay/level_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/rope/rope.h"
+#include "platform/services/reachability.h"
+
+using namespace platform;
+
+namespace {
+
+class PlayedLevel {
+ public:
+  PlayedLevel() {
+    Log::SetConsoleOutput(false);
+    Log::SetEnabled(false);
+    engine_ = std::make_unique<Engine>();
+    Network::InstallFake();
+    game::InstallGame(*engine_);
+    game::CreatePersistentObjects();
+    game::DataParam::LoadInfoLevel();
+    game::DataController::Get()->saveData.currentLevel = 1;  // round the crate
+    engine_->GetSceneLoader().LoadNow("GamePlay", LoadSceneMode::Single);
+    hand_ = game::HandControl::Get();
+    rope_ = hand_->_ropeEntity.Get();
+    rope_->maxPieceCount = 100000;  // before the hand starts: measure a long rope, not its reset
+    engine_->StepFrames(40);
+    // Wind the rope round the crate, as the level's way does.
+    Press(Vector2(hand_->GetTransform()->GetPosition()));
+    for (Vector2 target : {Vector2(-1.9f, -2.0f), Vector2(-1.9f, 0.9f), Vector2(1.6f, 2.0f)}) {
+      for (int i = 0; i < 60; ++i) Drag(MoveTowards(finger_, target, 0.2f));
+    }
+    // Then set the piece length so the rope is 120 pieces long.
+    rope_->pieceLength = rope_->GetLength() / 119.5f;
+    engine_->Step(Time::GetFixedDeltaTime());
+  }
+  ~PlayedLevel() { Log::SetEnabled(true); }
+
+  /// One frame of exactly one fixed step, the finger swaying so the hand keeps moving.
+  void Frame() {
+    phase_ += 0.15f;
+    Drag(Vector2(1.6f + 0.3f * std::sin(phase_), 2.0f + 0.2f * std::cos(phase_)), false);
+    engine_->Step(Time::GetFixedDeltaTime());
+  }
+  int Pieces() const { return rope_->GetPieceCount(); }
+
+ private:
+  Vector2 Screen(Vector2 world) const { return Vector2(Camera::GetMain()->WorldToScreenPoint(Vector3(world, 0))); }
+  void Press(Vector2 world) {
+    finger_ = world;
+    engine_->QueueInput(InputEvent::PointerDown(Screen(world)));
+    engine_->Step(Time::GetFixedDeltaTime());
+  }
+  void Drag(Vector2 world, bool step = true) {
+    finger_ = world;
+    engine_->QueueInput(InputEvent::PointerMove(Screen(world)));
+    if (step) engine_->Step(Time::GetFixedDeltaTime());
+  }
+
+  std::unique_ptr<Engine> engine_;
+  game::HandControl* hand_ = nullptr;
+  Rope* rope_ = nullptr;
+  Vector2 finger_{0, 0};
+  float phase_ = 0;
+};
+
+void BM_LevelFrameWithLongRope(benchmark::State& state) {
+  PlayedLevel level;
+  for (auto _ : state) level.Frame();
+  state.counters["pieces"] = level.Pieces();
+}
+BENCHMARK(BM_LevelFrameWithLongRope)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
