@@ -49,8 +49,11 @@ void FieldCodec<Color>::Read(const Json& j, Color& out, PrefabContext& ctx) {
   ctx.Fail("expects a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]");
 }
 
-void FieldCodec<Event<>>::Read(const Json& j, Event<>& out, PrefabContext& ctx) {
+namespace detail {
+
+std::vector<EventCall> ReadEventCalls(const Json& j, const Json& sample, PrefabContext& ctx) {
   if (!j.is_array()) ctx.Fail("expects a list of calls");
+  std::vector<EventCall> calls;
   for (const Json& call : j) {
     if (!call.is_object()) ctx.Fail("expects each call as {\"target\", \"component\", \"method\", \"arg\"}");
     for (auto it = call.begin(); it != call.end(); ++it) {
@@ -67,11 +70,44 @@ void FieldCodec<Event<>>::Read(const Json& j, Event<>& out, PrefabContext& ctx) 
     if (method == type->methods.end()) ctx.Fail("calls '" + typeName + "." + methodName + "', which is not callable from data");
     Component* target = type->find(go);
     if (!target) ctx.Fail("calls '" + typeName + "' on '" + go->GetName() + "', which has none");
-    auto fn = method->second(call.contains("arg") ? call["arg"] : Json(), ctx);
-    Ref<Component> ref(target);
-    out.Add([ref, fn]() {
-      if (Component* t = ref.Get()) fn(*t);
-    });
+    EventCall bound{Ref<Component>(target), method->second, nullptr, ctx.File() + ": " + typeName + "." + methodName};
+    if (call.contains("arg")) {
+      bound.fixed = method->second(call["arg"], ctx);
+    } else {
+      try {
+        method->second(sample, ctx);
+      } catch (const ContentError& e) {
+        ctx.Fail("calls '" + typeName + "." + methodName + "', which cannot take the event's value (" + e.what() + ")");
+      }
+    }
+    calls.push_back(std::move(bound));
+  }
+  return calls;
+}
+
+void InvokeEventCall(const EventCall& call, const Json& value) {
+  Component* target = call.target.Get();
+  if (!target) return;
+  if (call.fixed) {
+    call.fixed(*target);
+    return;
+  }
+  std::function<void(Component&)> fn;
+  try {
+    PrefabContext ctx(Engine::Current().GetRegistry(), call.where);
+    fn = call.binder(value, ctx);
+  } catch (const ContentError& e) {
+    Log::Error("{}: the event's value {} does not fit the method ({})", call.where, value.dump(), e.what());
+    return;
+  }
+  fn(*target);
+}
+
+}  // namespace detail
+
+void FieldCodec<Event<>>::Read(const Json& j, Event<>& out, PrefabContext& ctx) {
+  for (detail::EventCall& call : detail::ReadEventCalls(j, Json(), ctx)) {
+    out.Add([call = std::move(call)]() { detail::InvokeEventCall(call, Json()); });
   }
 }
 

@@ -283,41 +283,24 @@ void World::RunPendingStarts() {
   }
 }
 
-void World::CallFixedUpdate() {
+void World::CallStartedHook(void (Component::*hook)()) {
+  // Index walks: hooks may create objects and components, which join from the next walk.
   const size_t n = objects_.size();
   for (size_t i = 0; i < n; ++i) {
     GameObject* g = objects_[i].get();
     if (!g->activeInHierarchy_ || !g->IsAlive()) continue;
     for (size_t j = 1; j < g->components_.size(); ++j) {
       Component* c = g->components_[j].get();
-      if (c->live_ && c->startCalled_) c->FixedUpdate();
+      if (c->live_ && c->startCalled_) (c->*hook)();
     }
   }
 }
 
-void World::CallUpdate() {
-  const size_t n = objects_.size();
-  for (size_t i = 0; i < n; ++i) {
-    GameObject* g = objects_[i].get();
-    if (!g->activeInHierarchy_ || !g->IsAlive()) continue;
-    for (size_t j = 1; j < g->components_.size(); ++j) {
-      Component* c = g->components_[j].get();
-      if (c->live_ && c->startCalled_) c->Update();
-    }
-  }
-}
+void World::CallFixedUpdate() { CallStartedHook(&Component::FixedUpdate); }
 
-void World::CallLateUpdate() {
-  const size_t n = objects_.size();
-  for (size_t i = 0; i < n; ++i) {
-    GameObject* g = objects_[i].get();
-    if (!g->activeInHierarchy_ || !g->IsAlive()) continue;
-    for (size_t j = 1; j < g->components_.size(); ++j) {
-      Component* c = g->components_[j].get();
-      if (c->live_ && c->startCalled_) c->LateUpdate();
-    }
-  }
-}
+void World::CallUpdate() { CallStartedHook(&Component::Update); }
+
+void World::CallLateUpdate() { CallStartedHook(&Component::LateUpdate); }
 
 void World::ForEachLive(const std::function<void(Component&)>& hook) {
   const size_t n = objects_.size();

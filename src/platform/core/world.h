@@ -93,6 +93,7 @@ class World {
   void Deactivate(Component* c);
   void RefreshHierarchy(GameObject* go, std::vector<GameObject*>& changed);
   void ApplyHierarchyChange(const std::vector<GameObject*>& changed);
+  void CallStartedHook(void (Component::*hook)());
   void Collect(GameObject* go, std::vector<GameObject*>& out) const;
   void DestroyObjectNow(GameObject* go);
   void DestroyComponentNow(Component* c);

@@ -2,7 +2,6 @@
 
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
-#include "platform/ui/event_codec.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_caret.h"

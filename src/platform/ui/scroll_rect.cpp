@@ -5,7 +5,6 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
-#include "platform/ui/event_codec.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_geometry.h"
 
