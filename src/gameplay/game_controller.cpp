@@ -163,27 +163,32 @@ void GameController::SettleOutcome() {
   HandControl* hand = HandControl::Get();
   if (!character || !character->donePlayAnim || !hand) return;
   if (IsWon(hand->isWin, hand->count)) {
-    ReBtn();
-    StartCoroutine(SetPanel(2, itemsWin));
-    if (panelEnd && panelEnd->GetTransform()->GetChildCount() > 2) {
-      panelEnd->GetTransform()->GetChild(2)->GetGameObject()->SetActive(true);
-    }
-    if (textPanel) textPanel->SetTerm("win" + std::to_string(Random::Range(1, 15)));
-    MyFirebase::WIN_LEVEL_EVENT(lv);
-    Log::Error("======level {} won", lv);
+    ShowOutcome(true);
   } else if (IsLost(hand->isWin, hand->isLose, hand->count)) {
-    ReBtn();
-    StartCoroutine(SetPanel(2, itemsLose));
-    if (panelEnd && panelEnd->GetTransform()->GetChildCount() > 3) {
-      panelEnd->GetTransform()->GetChild(3)->GetGameObject()->SetActive(true);
-    }
-    if (textPanel) textPanel->SetTerm("lose" + std::to_string(Random::Range(1, 11)));
-    MyFirebase::LOSE_LEVEL_EVENT(lv);
-    Log::Error("======level {} lost", lv);
+    ShowOutcome(false);
   } else {
     return;
   }
   donePanel = true;
+}
+
+void GameController::ShowOutcome(bool won) {
+  ReBtn();
+  StartCoroutine(SetPanel(2, won ? itemsWin : itemsLose));
+  // The panel's child 2 is the win header and child 3 the lose header.
+  const int header = won ? 2 : 3;
+  if (panelEnd && panelEnd->GetTransform()->GetChildCount() > header) {
+    panelEnd->GetTransform()->GetChild(header)->GetGameObject()->SetActive(true);
+  }
+  if (textPanel) {
+    textPanel->SetTerm(won ? "win" + std::to_string(Random::Range(1, 15)) : "lose" + std::to_string(Random::Range(1, 11)));
+  }
+  if (won) {
+    MyFirebase::WIN_LEVEL_EVENT(lv);
+  } else {
+    MyFirebase::LOSE_LEVEL_EVENT(lv);
+  }
+  Log::Error("======level {} {}", lv, won ? "won" : "lost");
 }
 
 Routine GameController::SetPanel(float seconds, Objects items) {

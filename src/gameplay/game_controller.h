@@ -120,6 +120,8 @@ class GameController : public UIProperties {
   void AnUIFunc();
   void ChangeTxtCrrLevel();
   void SettleOutcome();
+  /// Slides the buttons away, chooses the header and line, reports the outcome, schedules the panel.
+  void ShowOutcome(bool won);
   /// Raises the level position by one (or to `typed`) and the highest level with it.
   void AdvanceLevel(const int* typed = nullptr);
   void HideNativeAd();
