@@ -54,8 +54,8 @@ void CheckResolution::Resolution() {
   if (canvasScaler) {
     canvasScaler->matchWidthOrHeight = fit.matchWidthOrHeight;
   } else {
-    platform::Log::Warning("CheckResolution::Resolution: no canvas scaler is set on '{}'; only the camera adapts",
-                           GetGameObject()->GetName());
+    // Each screen's canvas keeps its own balance then; only the camera adapts.
+    platform::Log::Info("CheckResolution: no canvas scaler on '{}'; only the camera adapts", GetGameObject()->GetName());
   }
   platform::Log::Error("======== Screen {} x {}, ratio {} ========", width, height, checkResolution);
   platform::Log::Error("======== Screen class: {} (camera size {}, canvas balance {}) ========",
@@ -73,7 +73,8 @@ void CheckResolution::Resolution() {
 void CheckResolution::SetOrthoSizeForMultiDevice() {
   platform::Camera* camera = platform::Camera::GetMain();
   if (!camera) {
-    platform::Log::Warning("CheckResolution::SetOrthoSizeForMultiDevice: no main camera to size");
+    // Made before any screen (at start-up): each screen applies the size when it is created.
+    platform::Log::Info("CheckResolution: no main camera to size yet");
     return;
   }
   camera->orthographicSize = orthoSiz;
