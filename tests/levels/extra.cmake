@@ -1,2 +1,3 @@
 # The level checks drive the game through the gameplay tests' fixture.
-target_sources(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/gameplay/game_fixture.cpp)
+target_sources(${name} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../gameplay/game_fixture.cpp)
+target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../gameplay)

@@ -1,0 +1,180 @@
+// Templates 13 to 20 play as they are meant to: each is won along its hint points and lost to
+// its first hazard; the gift box has to catch the donut on its way home; the striped crate ends
+// the level when the ball is knocked into it but lets the hand pass; the lamp, the screen and
+// the cloud open their ways exactly while they show it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/create_level.h"
+#include "data/data_controller.h"
+#include "data/data_param.h"
+#include "game_fixture.h"
+#include "gameplay/fixed_joystick.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/hand_control.h"
+#include "gameplay/level_manager.h"
+#include "gameplay/level_validator.h"
+#include "gameplay/tags.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+
+using namespace platform;
+
+namespace {
+
+/// An object of the level in play by its path of names below the level's root; null if absent.
+GameObject* InLevel(const std::string& path) {
+  Transform* t = game::LevelManager::Get()->GetTransform()->Find(path);
+  return t ? t->GetGameObject() : nullptr;
+}
+
+constexpr int kFirst = 13;
+constexpr int kLast = 20;
+
+class Templates13To20Test : public GameTest {
+ protected:
+  Templates13To20Test() {
+    game::CreateLevel catalogue;
+    for (int n = kFirst; n <= kLast; ++n) catalogue.info.push_back({n - kFirst + 1, n});
+    game::DataParam::createLevel = catalogue;
+    game::DataController::Get()->maxLevel = kLast - kFirst + 1;
+  }
+
+  void Play(int templateNumber) { LoadLevel(templateNumber - kFirst, 3); }
+
+  /// Steps frames until `condition` holds; false when `seconds` of game time pass first.
+  bool WaitUntil(const std::function<bool()>& condition, float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+      if (condition()) return true;
+      Step();
+    }
+    return condition();
+  }
+
+  /// Moves the held finger on through `waypoints`, a brisk drag; false when the hand gets
+  /// stuck short of one (a hit also stops it).
+  bool SteerOn(const std::vector<Vector2>& waypoints) {
+    for (const Vector2& target : waypoints) {
+      const bool reached = WaitUntil(
+          [&] {
+            MoveTo(MoveTowards(pointer_, target, 0.2f));
+            return glm::length(Vector2(hand().GetTransform()->GetPosition()) - target) < 0.15f;
+          },
+          4);
+      if (!reached) return false;
+    }
+    return true;
+  }
+
+  /// Runs until the hand reports the level finished.
+  void Finish() { WaitUntil([&] { return hand().isDone; }, 12); }
+
+  bool Won() { return game::GameController::IsWon(hand().isWin, hand().count); }
+  bool Lost() { return game::GameController::IsLost(hand().isWin, hand().isLose, hand().count); }
+};
+
+TEST_F(Templates13To20Test, EachIsWonAlongItsHintPointsAndLostToItsFirstHazard) {
+  game::LevelValidator bot(engine());
+  for (int n = kFirst; n <= kLast; ++n) {
+    const game::LevelValidator::Result result = bot.ValidatePosition(n - kFirst);
+    EXPECT_TRUE(result.ok) << result.line;
+  }
+}
+
+struct Route {
+  const char* what;
+  std::vector<Vector2> points;
+  bool won;
+};
+
+// The donut only counts twice when the box on the left catches it and comes home with it.
+TEST_F(Templates13To20Test, TheGiftBoxHasToCatchTheDonutOnItsWayHome) {
+  const Route routes[] = {
+      {"hugging the shelf", {{-1.6f, -2.0f}, {-1.75f, -0.3f}, {-1.75f, 0.8f}, {0.3f, 2.3f}}, true},
+      {"swinging wide of the shelf", {{-2.0f, -2.4f}, {-1.9f, 0.9f}, {-1.0f, 2.8f}, {0.3f, 2.3f}}, true},
+      {"round the right side", {{0.8f, -3.4f}, {2.75f, -3.0f}, {2.75f, 0.9f}, {1.5f, 1.35f}, {0.3f, 2.3f}}, false},
+  };
+  for (const Route& route : routes) {
+    Play(18);
+    ASSERT_TRUE(SteerThrough(*this, route.points)) << route.what;
+    Release();
+    Finish();
+    ASSERT_TRUE(hand().isDone) << route.what;
+    EXPECT_EQ(Won(), route.won) << route.what;
+    EXPECT_EQ(hand().GetCoutWin(), route.won ? 2 : 1) << route.what;
+    if (!route.won) {
+      EXPECT_EQ(hand().animLose, 0) << route.what;
+    }
+  }
+}
+
+TEST_F(Templates13To20Test, TheBallKnockedIntoTheStripedCrateLosesAsASharpHit) {
+  Play(20);
+  SteerThrough(*this, {{-1.6f, 0.2f}, {-1.6f, -2.4f}});
+  WaitUntil([&] { return hand().isLose; }, 4);
+  EXPECT_TRUE(Lost());
+  EXPECT_EQ(hand().animLose, 3);
+}
+
+TEST_F(Templates13To20Test, TheHandPassesOverTheStripedCrateAndStillDelivers) {
+  Play(20);
+  ASSERT_TRUE(SteerThrough(*this, {{-2.9f, 0.0f}, {-3.0f, -2.6f}, {-1.6f, -3.7f}}));
+  EXPECT_TRUE(hand().joystick->IsEnabled());
+  ASSERT_TRUE(SteerOn({{0.7f, -3.4f}}));
+  Release();
+  ASSERT_TRUE(WaitUntil([&] { return hand().isWin; }, 1));
+  const Vector2 wonAt(hand().GetTransform()->GetPosition());
+  Finish();
+  EXPECT_TRUE(Won());
+  // The hand stays where it won; the claw brings the present to it.
+  EXPECT_LT(glm::length(Vector2(hand().GetTransform()->GetPosition()) - wonAt), 0.05f);
+  EXPECT_LT(glm::length(Vector2(InLevel("Gift")->GetTransform()->GetPosition()) - wonAt), 0.05f);
+}
+
+struct TimedWay {
+  const char* what;
+  int templateNumber;
+  /// Where the hand waits, reached along the level's own way.
+  std::vector<Vector2> toWait;
+  /// The way on through what the prop guards, ending in the goal.
+  std::vector<Vector2> through;
+  /// True while the way is open.
+  std::function<bool()> open;
+  int hazardKind;
+};
+
+TEST_F(Templates13To20Test, TimedPropsOpenTheirWaysExactlyWhileTheyShowIt) {
+  const TimedWay ways[] = {
+      {"the gap by the lamp", 16, {{1.05f, -1.2f}}, {{1.05f, 0.6f}, {0.45f, 1.5f}, {-0.2f, 2.4f}, {0.0f, 2.6f}},
+       [] { return !InLevel("Lamp/Glow")->IsActiveSelf(); }, 1},
+      {"the gap by the screen", 17, {{-0.1f, -2.3f}}, {{-0.1f, 1.6f}, {-0.2f, 2.6f}},
+       [] { return !InLevel("Static")->IsActiveSelf(); }, 2},
+      {"into the cloud", 19, {{-2.7f, -2.0f}, {-2.7f, 0.4f}, {-1.2f, 1.5f}}, {{0.0f, 1.7f}},
+       [] { return InLevel("Smoke")->GetTag() == game::tags::kWin; }, 1},
+  };
+  for (const TimedWay& way : ways) {
+    for (const bool whileOpen : {true, false}) {
+      const std::string what = std::string(way.what) + (whileOpen ? " while open" : " while closed");
+      Play(way.templateNumber);
+      ASSERT_TRUE(SteerThrough(*this, way.toWait)) << what;
+      // Go as the wanted state begins, so the whole of it lies ahead.
+      ASSERT_TRUE(WaitUntil([&] { return way.open() != whileOpen; }, 6)) << what;
+      ASSERT_TRUE(WaitUntil([&] { return way.open() == whileOpen; }, 6)) << what;
+      SteerOn(way.through);
+      if (whileOpen) Release();
+      Finish();
+      ASSERT_TRUE(hand().isDone) << what;
+      if (whileOpen) {
+        EXPECT_TRUE(Won()) << what;
+      } else {
+        EXPECT_TRUE(Lost()) << what;
+        EXPECT_EQ(hand().animLose, way.hazardKind) << what;
+      }
+    }
+  }
+}
+
+}  // namespace
