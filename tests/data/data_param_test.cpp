@@ -2,7 +2,9 @@
 // local asset as fallback, and the hand-over wait.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/data_param.h"
 #include "data_fixture.h"
@@ -213,7 +215,7 @@ TEST_F(DataParamTest, WaitForLoadingFollowsTheTimeScale) {
 namespace {
 
 // The catalogue the game ships, read the way the game reads it.
-TEST(ShippedCatalogueTest, TheShippedCatalogueIsReadableAndPlaysEachTemplateInOrder) {
+TEST(ShippedCatalogueTest, TheShippedCatalogueNumbersItsRowsInOrderAndPlaysEveryTemplateOnce) {
   platform::Log::SetConsoleOutput(false);
   platform::Engine engine;
   platform::LogCapture log;
@@ -221,10 +223,14 @@ TEST(ShippedCatalogueTest, TheShippedCatalogueIsReadableAndPlaysEachTemplateInOr
   EXPECT_FALSE(log.Contains("unreadable"));
   const CreateLevel& catalogue = DataParam::createLevel.get();
   ASSERT_FALSE(catalogue.info.empty());
+  // The rows may play the templates in any order (the first ones teach), but each exactly once.
+  std::vector<int> prefabs;
   for (size_t i = 0; i < catalogue.info.size(); ++i) {
     EXPECT_EQ(catalogue.info[i].level, static_cast<int>(i) + 1);
-    EXPECT_EQ(catalogue.info[i].prefab, static_cast<int>(i) + 1);
+    prefabs.push_back(catalogue.info[i].prefab);
   }
+  std::sort(prefabs.begin(), prefabs.end());
+  for (size_t i = 0; i < prefabs.size(); ++i) EXPECT_EQ(prefabs[i], static_cast<int>(i) + 1);
   EXPECT_EQ(catalogue.version, kAppVersion);
   platform::Log::SetConsoleOutput(true);
 }
