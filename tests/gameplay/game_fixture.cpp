@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
 #include "platform/core/scene.h"
+#include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/services/reachability.h"
 #include "platform/skeleton/skeleton_data.h"
@@ -25,12 +26,14 @@ GameTest::GameTest() {
   Network::InstallFake();
   game::InstallGame(*engine_);
   game::CreatePersistentObjects();
-  // The tests play templates 1 to 4 at positions 0 to 3, whatever order the shipped
-  // catalogue puts them in.
+  PlayTemplates(1, 4);
+}
+
+void GameTest::PlayTemplates(int first, int last) {
   game::CreateLevel catalogue;
-  for (int n = 1; n <= 4; ++n) catalogue.info.push_back({n, n});
+  for (int n = first; n <= last; ++n) catalogue.info.push_back({n - first + 1, n});
   game::DataParam::createLevel = catalogue;
-  game::DataController::Get()->maxLevel = 4;
+  game::DataController::Get()->maxLevel = last - first + 1;
 }
 
 GameTest::~GameTest() { engine_.reset(); }
@@ -70,6 +73,11 @@ void GameTest::Release() {
 game::HandControl& GameTest::hand() { return *game::HandControl::Get(); }
 game::GameController& GameTest::screen() { return *game::GameController::Get(); }
 game::LevelManager& GameTest::level() { return *game::LevelManager::Get(); }
+
+GameObject* GameTest::LevelObject(const std::string& path) {
+  Transform* t = game::LevelManager::Get()->GetTransform()->Find(path);
+  return t ? t->GetGameObject() : nullptr;
+}
 
 std::shared_ptr<SkeletonData> GameTest::TestRig() {
   static const char* kRig = R"({

@@ -32,6 +32,9 @@ class GameTest : public ::testing::Test {
   platform::Engine& engine() { return *engine_; }
   /// Loads "GamePlay" at catalogue position `position` and runs a few frames.
   void LoadLevel(int position, int frames = 3);
+  /// Makes the catalogue play templates `first` to `last` at positions 0 onwards, whatever
+  /// order the shipped catalogue puts them in (the fixture starts with 1 to 4).
+  void PlayTemplates(int first, int last);
   void Step(int frames = 1) { engine_->StepFrames(frames); }
   void StepSeconds(float seconds) { engine_->StepSeconds(seconds); }
 
@@ -43,6 +46,8 @@ class GameTest : public ::testing::Test {
   game::HandControl& hand();
   game::GameController& screen();
   game::LevelManager& level();
+  /// An object of the level in play by its path of names below the level's root; null if absent.
+  static platform::GameObject* LevelObject(const std::string& path);
   platform::NullAudioBackend& audio() { return *audio_; }
 
   /// A rig with every animation the game plays ("Normal_Loop" firing "on" at 0.5 s and "off"

@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "data/create_level.h"
-#include "data/data_controller.h"
-#include "data/data_param.h"
 #include "gameplay/char_controller.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_fixture.h"
@@ -30,12 +27,7 @@ constexpr int kLastTemplate = 12;
 /// Plays templates 5 to 12 at positions 0 to 7, whatever order the shipped catalogue uses.
 class LevelsTest : public GameTest {
  public:
-  LevelsTest() {
-    game::CreateLevel catalogue;
-    for (int n = kFirstTemplate; n <= kLastTemplate; ++n) catalogue.info.push_back({n - kFirstTemplate + 1, n});
-    game::DataParam::createLevel = catalogue;
-    game::DataController::Get()->maxLevel = kLastTemplate - kFirstTemplate + 1;
-  }
+  LevelsTest() { PlayTemplates(kFirstTemplate, kLastTemplate); }
 
   void LoadTemplate(int n) { LoadLevel(n - kFirstTemplate, 40); }
 
@@ -67,11 +59,6 @@ class LevelsTest : public GameTest {
     Release();
     for (int frame = 0; frame < 20 * 60 && !screen().IsPanelSettled(); ++frame) Step();
     ASSERT_TRUE(screen().IsPanelSettled());
-  }
-
-  platform::GameObject* LevelObject(const std::string& name) {
-    platform::Transform* t = level().GetGameObject()->GetTransform()->Find(name);
-    return t ? t->GetGameObject() : nullptr;
   }
 };
 

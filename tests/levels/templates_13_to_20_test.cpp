@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "data/create_level.h"
-#include "data/data_controller.h"
-#include "data/data_param.h"
 #include "game_fixture.h"
 #include "gameplay/fixed_joystick.h"
 #include "gameplay/game_controller.h"
@@ -25,23 +22,12 @@ using namespace platform;
 
 namespace {
 
-/// An object of the level in play by its path of names below the level's root; null if absent.
-GameObject* InLevel(const std::string& path) {
-  Transform* t = game::LevelManager::Get()->GetTransform()->Find(path);
-  return t ? t->GetGameObject() : nullptr;
-}
-
 constexpr int kFirst = 13;
 constexpr int kLast = 20;
 
 class Templates13To20Test : public GameTest {
  protected:
-  Templates13To20Test() {
-    game::CreateLevel catalogue;
-    for (int n = kFirst; n <= kLast; ++n) catalogue.info.push_back({n - kFirst + 1, n});
-    game::DataParam::createLevel = catalogue;
-    game::DataController::Get()->maxLevel = kLast - kFirst + 1;
-  }
+  Templates13To20Test() { PlayTemplates(kFirst, kLast); }
 
   void Play(int templateNumber) { LoadLevel(templateNumber - kFirst, 3); }
 
@@ -131,7 +117,7 @@ TEST_F(Templates13To20Test, TheHandPassesOverTheStripedCrateAndStillDelivers) {
   EXPECT_TRUE(Won());
   // The hand stays where it won; the claw brings the present to it.
   EXPECT_LT(glm::length(Vector2(hand().GetTransform()->GetPosition()) - wonAt), 0.05f);
-  EXPECT_LT(glm::length(Vector2(InLevel("Gift")->GetTransform()->GetPosition()) - wonAt), 0.05f);
+  EXPECT_LT(glm::length(Vector2(LevelObject("Gift")->GetTransform()->GetPosition()) - wonAt), 0.05f);
 }
 
 struct TimedWay {
@@ -149,11 +135,11 @@ struct TimedWay {
 TEST_F(Templates13To20Test, TimedPropsOpenTheirWaysExactlyWhileTheyShowIt) {
   const TimedWay ways[] = {
       {"the gap by the lamp", 16, {{1.05f, -1.2f}}, {{1.05f, 0.6f}, {0.45f, 1.5f}, {-0.2f, 2.4f}, {0.0f, 2.6f}},
-       [] { return !InLevel("Lamp/Glow")->IsActiveSelf(); }, 1},
+       [] { return !LevelObject("Lamp/Glow")->IsActiveSelf(); }, 1},
       {"the gap by the screen", 17, {{-0.1f, -2.3f}}, {{-0.1f, 1.6f}, {-0.2f, 2.6f}},
-       [] { return !InLevel("Static")->IsActiveSelf(); }, 2},
+       [] { return !LevelObject("Static")->IsActiveSelf(); }, 2},
       {"into the cloud", 19, {{-2.7f, -2.0f}, {-2.7f, 0.4f}, {-1.2f, 1.5f}}, {{0.0f, 1.7f}},
-       [] { return InLevel("Smoke")->GetTag() == game::tags::kWin; }, 1},
+       [] { return LevelObject("Smoke")->GetTag() == game::tags::kWin; }, 1},
   };
   for (const TimedWay& way : ways) {
     for (const bool whileOpen : {true, false}) {
