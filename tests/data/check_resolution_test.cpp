@@ -11,6 +11,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_prefab.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas_scaler.h"
 #include "support/test_support.h"

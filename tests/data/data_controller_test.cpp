@@ -11,6 +11,7 @@
 #include "data_fixture.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_prefab.h"
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
 #include "platform/core/scene.h"

@@ -11,6 +11,7 @@
 #include "gameplay/level_manager.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_prefab.h"
 #include "platform/core/resources.h"
 
 using namespace platform;

@@ -7,6 +7,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_prefab.h"
 #include "platform/core/log.h"
 
 namespace platform {

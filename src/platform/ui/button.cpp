@@ -1,5 +1,7 @@
 #include "platform/ui/button.h"
 
+#include "platform/core/component_registry.h"
+
 namespace platform {
 
 void Button::OnPointerClick(PointerEventData& /*e*/) { Press(); }

@@ -1,5 +1,6 @@
 #include "platform/ui/input_field.h"
 
+#include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/ui/event_system.h"

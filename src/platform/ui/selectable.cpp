@@ -2,12 +2,19 @@
 
 #include <set>
 
+#include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 
 namespace platform {
+
+/// Data writes a colour block as an object with the member names above.
+template <>
+struct FieldCodec<ColorBlock> {
+  static void Read(const Json& j, ColorBlock& out, PrefabContext& ctx);
+};
 
 void FieldCodec<ColorBlock>::Read(const Json& j, ColorBlock& out, PrefabContext& ctx) {
   if (!j.is_object()) ctx.Fail("expects a colour block {\"normalColor\": ..., \"pressedColor\": ...}");

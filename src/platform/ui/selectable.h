@@ -4,8 +4,8 @@
 // normal, highlighted, pressed and disabled colours as the pointer and the state change.
 
 #include "platform/core/component.h"
-#include "platform/core/component_registry.h"
 #include "platform/core/object.h"
+#include "platform/core/reflect.h"
 #include "platform/math/math.h"
 #include "platform/ui/event_handlers.h"
 
@@ -23,12 +23,6 @@ struct ColorBlock {
   float colorMultiplier = 1;
   /// Seconds of real time each fade takes.
   float fadeDuration = 0.1f;
-};
-
-/// Data writes a colour block as an object with the member names above.
-template <>
-struct FieldCodec<ColorBlock> {
-  static void Read(const Json& j, ColorBlock& out, PrefabContext& ctx);
 };
 
 class Selectable : public Component,

@@ -11,6 +11,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_prefab.h"
 #include "platform/core/log.h"
 #include "support/test_support.h"
 

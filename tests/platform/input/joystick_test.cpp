@@ -5,6 +5,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_prefab.h"
 #include "platform/input/joystick.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"

@@ -13,6 +13,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_prefab.h"
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
 #include "platform/core/text_target.h"

@@ -4,6 +4,7 @@
 
 #include "physics_fixture.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/json_prefab.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/physics_module.h"
 #include "platform/physics/polygon_collider2d.h"

@@ -8,6 +8,7 @@
 
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_prefab.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"

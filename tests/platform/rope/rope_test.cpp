@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/component_registry.h"
+#include "platform/core/json_prefab.h"
 #include "platform/core/project_settings.h"
 #include "platform/physics/physics_module.h"
 #include "platform/rope/rope_module.h"

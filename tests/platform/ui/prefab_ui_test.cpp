@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/component_registry.h"
+#include "platform/core/json_prefab.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_scaler.h"
