@@ -6,9 +6,10 @@
 #include <cmath>
 #include <memory>
 
+#include "app/game_registration.h"
 #include "data/data_controller.h"
 #include "data/data_param.h"
-#include "gameplay/game_install.h"
+#include "data/persistent_objects.h"
 #include "gameplay/hand_control.h"
 #include "gameplay/level_manager.h"
 #include "platform/core/engine.h"

@@ -1,8 +1,9 @@
 #include "app/boot.h"
 
+#include "app/game_registration.h"
 #include "data/data_controller.h"
 #include "data/data_param.h"
-#include "gameplay/game_install.h"
+#include "data/persistent_objects.h"
 #include "gameplay/gameplay_scene.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_loader.h"

@@ -3,7 +3,7 @@
 // vertical view size (larger on taller screens) and the interface canvas's width-or-height
 // balance, once when created, and re-applies the camera size to each new screen's camera.
 
-#include "gameplay/singleton1.h"
+#include "bases/singleton1.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/statics.h"

@@ -1,6 +1,6 @@
 #include "gameplay/fake_double_win.h"
 
-#include "gameplay/observer.h"
+#include "bases/observer.h"
 #include "gameplay/tags.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/log.h"

@@ -7,8 +7,8 @@
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/statics.h"
-#include "platform/input/joystick.h"
 #include "platform/math/math.h"
+#include "platform/ui/joystick.h"
 
 namespace game {
 

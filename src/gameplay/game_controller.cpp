@@ -341,7 +341,7 @@ void GameController::BtnShop() {
   }
   Shop->OpenMe();
   if (Shop->rect) Tweens::AnchorPosX(Shop->rect.Get(), 0, 0.5f).SetEase(Ease::OutBack);
-  if (Shop->canvas) Tweens::Fade(Shop->canvas.Get(), 1, 0.5f);
+  if (Ref<SelectHand> shop = Shop.As<SelectHand>(); shop && shop->canvas) Tweens::Fade(shop->canvas.Get(), 1, 0.5f);
   HideNativeAd();
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/ui_properties.h"
+#include "bases/ui_properties.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/routine.h"

@@ -3,7 +3,7 @@
 // has the menu's label and play button; settings, the level list and the menu's ads arrive
 // with the menus.
 
-#include "menus/ui_properties.h"
+#include "bases/ui_properties.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/statics.h"

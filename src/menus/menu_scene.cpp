@@ -1,6 +1,6 @@
 #include "menus/menu_scene.h"
 
-#include "gameplay/game_install.h"
+#include "data/persistent_objects.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The rating popup offered after a win. Its stars and the store link arrive with the menus.
 
-#include "menus/popup_properties.h"
+#include "bases/popup_properties.h"
 #include "platform/core/reflect.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // The hand shop popup of the gameplay screen. The shop's list and purchases arrive with the
 // menus; this build has the popup's sliding rectangle and fade so the screen can open it.
 
-#include "menus/popup_properties.h"
+#include "bases/popup_properties.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 

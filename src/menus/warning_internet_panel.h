@@ -1,7 +1,7 @@
 #pragma once
 // The no-internet warning shown before actions that need the network.
 
-#include "menus/popup_properties.h"
+#include "bases/popup_properties.h"
 #include "platform/core/reflect.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "gameplay/game_install.h"
+#include "app/game_registration.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"

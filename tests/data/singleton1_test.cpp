@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "gameplay/singleton1.h"
+#include "bases/singleton1.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"

@@ -2,13 +2,13 @@
 // after a win, the wrapped-obstacle outline rule and the holders' message.
 #include <gtest/gtest.h>
 
+#include "bases/observer.h"
 #include "game_fixture.h"
 #include "gameplay/box_detected_wrap.h"
 #include "gameplay/fake_double_win.h"
 #include "gameplay/fixed_joystick.h"
 #include "gameplay/hand_control.h"
 #include "gameplay/level_manager.h"
-#include "gameplay/observer.h"
 #include "gameplay/tags.h"
 #include "gameplay/wrapped_obstacle.h"
 #include "platform/core/game_object.h"

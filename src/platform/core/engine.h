@@ -6,12 +6,12 @@
 //   -> LateUpdate -> deferred destroys -> queued scene loads -> render.
 // Creating an Engine makes it current and resets every registered static; one at a time.
 
+#include "platform/core/input_state.h"
 #include "platform/core/project_settings.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 
 #include <cstdint>
 #include <functional>

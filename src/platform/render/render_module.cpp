@@ -2,6 +2,7 @@
 
 #include "platform/core/component_registry.h"
 #include "platform/render/camera.h"
+#include "platform/render/dotted_line.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/shape_renderer.h"
@@ -17,6 +18,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Add<ShapeRenderer>("ShapeRenderer");
   registry.Add<LineRenderer>("LineRenderer");
   registry.Add<TextMesh>("TextMesh");
+  registry.Add<DottedLine>("DottedLine");
 }
 
 }  // namespace platform

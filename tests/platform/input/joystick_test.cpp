@@ -6,8 +6,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/json_prefab.h"
-#include "platform/input/joystick.h"
 #include "platform/render/camera.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/rect_transform.h"
 #include "support/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "menus/popup_properties.h"
+#include "bases/popup_properties.h"
 
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/singleton1.h"
+#include "bases/singleton1.h"
 #include "platform/core/event.h"
 
 namespace game {

@@ -1,12 +1,12 @@
-#include "menus/my_button.h"
+#include "bases/my_button.h"
 
-#include "audio/music_controller.h"
+#include "bases/base_hooks.h"
 #include "platform/core/component_registry.h"
 
 namespace game {
 
 void MyButton::Press() {
-  if (MusicController* music = MusicController::Get()) music->PlaySoundBtn();
+  BaseHooks::Call(BaseHooks::playButtonSound);
   Button::Press();
 }
 

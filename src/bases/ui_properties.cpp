@@ -1,10 +1,7 @@
-#include "menus/ui_properties.h"
+#include "bases/ui_properties.h"
 
-#include "ads/app_open_ad_manager.h"
-#include "data/data_param.h"
-#include "menus/rating_pop_up.h"
-#include "menus/select_hand.h"
-#include "menus/warning_internet_panel.h"
+#include "bases/base_hooks.h"
+#include "bases/popup_properties.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -25,7 +22,7 @@ void UIProperties::ShowWarningInternetPanel() {
     warningInternetPanel->OpenMe1();
     warningInternetPanel->GetTransform()->SetAsLastSibling();
   }
-  if (AppOpenAdManager* ads = AppOpenAdManager::Get()) ads->ActiveNativeAds(false, 0, nullptr);
+  BaseHooks::Call(BaseHooks::hideNativeAds);
 }
 
 void UIProperties::ShowSelectLevel() {}
@@ -38,8 +35,8 @@ void UIProperties::ShowSetting() {}
 
 void UIProperties::ShowRating() {
   if (ratePanel) ratePanel->OpenMe();
-  DataParam::isShowRating = true;
-  if (AppOpenAdManager* ads = AppOpenAdManager::Get()) ads->ActiveNativeAds(false, 0, nullptr);
+  BaseHooks::Call(BaseHooks::ratingShown);
+  BaseHooks::Call(BaseHooks::hideNativeAds);
 }
 
 void UIProperties::Reflect(TypeBuilder<UIProperties>& t) {

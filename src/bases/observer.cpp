@@ -1,4 +1,4 @@
-#include "gameplay/observer.h"
+#include "bases/observer.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The base of the two screens that host popups (the menu and the gameplay screen): popup
 // references created on demand under the screen's popup layer, and the network check that
-// guards actions needing the internet. The popups themselves arrive with the menus; until
-// then the show operations leave their references empty.
+// guards actions needing the internet. The popups are seen here as PopupProperties; a screen
+// that needs more of one (the shop's canvas) asks for its own type with Ref::As.
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -10,22 +10,20 @@
 
 namespace game {
 
-class RatingPopUp;
-class SelectHand;
+class PopupProperties;
 class SelectLevel;
 class SettingPopUp;
-class WarningInternetPanel;
 
 class UIProperties : public platform::Component {
  public:
   platform::Ref<SelectLevel> selectLevel;
-  platform::Ref<WarningInternetPanel> warningInternetPanel;
-  platform::Ref<RatingPopUp> ratePanel;
+  platform::Ref<PopupProperties> warningInternetPanel;
+  platform::Ref<PopupProperties> ratePanel;
   /// The screen's popup layer; created popups become its children.
   platform::Ref<platform::Transform> parentPopup;
   platform::Ref<SettingPopUp> settingPanel;
-  platform::Ref<SelectHand> Shop;
-  platform::Ref<RatingPopUp> RatingPanel;
+  platform::Ref<PopupProperties> Shop;
+  platform::Ref<PopupProperties> RatingPanel;
 
   /// True when the device reports that the network is not reachable (true means offline).
   bool CheckInternet() const;

@@ -1,0 +1,13 @@
+#pragma once
+// Registration of the sound components, so scenes and prefabs can name them.
+
+namespace platform {
+class ComponentRegistry;
+}
+
+namespace game {
+
+/// Registers MusicController.
+void RegisterAudioComponents(platform::ComponentRegistry& registry);
+
+}  // namespace game

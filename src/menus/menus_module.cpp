@@ -1,0 +1,22 @@
+#include "menus/menus_module.h"
+
+#include "menus/loading_panel.h"
+#include "menus/menu_controller.h"
+#include "menus/rating_pop_up.h"
+#include "menus/select_hand.h"
+#include "menus/text_need_translate.h"
+#include "menus/warning_internet_panel.h"
+#include "platform/core/component_registry.h"
+
+namespace game {
+
+void RegisterMenusComponents(platform::ComponentRegistry& registry) {
+  registry.Add<WarningInternetPanel>("WarningInternetPanel");
+  registry.Add<RatingPopUp>("RatingPopUp");
+  registry.Add<SelectHand>("SelectHand");
+  registry.Add<LoadingPanel>("LoadingPanel");
+  registry.Add<TextNeedTranslate>("TextNeedTranslate");
+  registry.Add<MenuController>("MenuController");
+}
+
+}  // namespace game
