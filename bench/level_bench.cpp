@@ -15,6 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/rope/rope.h"
 #include "platform/services/reachability.h"

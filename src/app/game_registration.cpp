@@ -23,7 +23,6 @@
 #include "platform/render/render_module.h"
 #include "platform/rope/rope_module.h"
 #include "platform/skeleton/skeleton_module.h"
-#include "platform/tween/tween_module.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/ui_module.h"
 
@@ -37,7 +36,6 @@ void RegisterEngineTypes(ComponentRegistry& r) {
   RegisterRenderComponents(r);
   platform::RegisterAudioComponents(r);
   RegisterUiComponents(r);
-  RegisterTweenComponents(r);
   RegisterLocalizationComponents(r);
   RegisterPhysicsComponents(r);
   RegisterRopeComponents(r);

@@ -35,6 +35,7 @@ class Component : public Object {
   /// Enabled, and its object active in the hierarchy.
   bool IsActiveAndEnabled() const;
 
+  // Defined in game_object.h, which a caller of these includes.
   template <class T>
   T* GetComponent() const;
   template <class T>
@@ -96,5 +97,3 @@ class Component : public Object {
 };
 
 }  // namespace platform
-
-#include "platform/core/game_object.h"  // the member templates above are defined there

@@ -5,13 +5,15 @@
 #include <memory>
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "platform/tween/tween_parts.h"
 #include "platform/tween/tween_system.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/rect_transform.h"
 
 namespace platform {
+
+using detail::KeyframeOffset;
 
 namespace {
 
@@ -29,8 +31,6 @@ V Add(const V& a, const V& b) {
   return a + b;
 }
 Color Add(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
-
-Vector2 Round(const Vector2& v) { return {std::round(v.x), std::round(v.y)}; }
 
 // A value read once at start and written through a setter on every step.
 template <class T>
@@ -72,20 +72,6 @@ class BlendScaleCore : public detail::TweenCore {
   Vector3 applied_{0, 0, 0};
 };
 
-// An offset that runs through keyframes (first and last zero) in equal slices of the
-// tween, easing in and out of each so the motion has no corners. An ease that overshoots
-// (Back, Elastic) mirrors the motion through the rest position instead of stalling there.
-template <class V>
-V KeyframeOffset(const std::vector<V>& keys, float eased) {
-  if (eased > 1) return -KeyframeOffset(keys, std::max(2 - eased, 0.0f));
-  if (eased < 0) return -KeyframeOffset(keys, std::min(-eased, 1.0f));
-  const size_t segments = keys.size() - 1;
-  const float s = eased * static_cast<float>(segments);
-  const size_t i = std::min(static_cast<size_t>(s), segments - 1);
-  const float f = s - static_cast<float>(i);
-  return Mix(keys[i], keys[i + 1], ApplyEase(Ease::InOutSine, f));
-}
-
 class PunchCore : public detail::TweenCore {
  public:
   PunchCore(Transform* transform, const Vector3& punch, float duration, int vibrato, float elasticity)
@@ -108,37 +94,6 @@ class PunchCore : public detail::TweenCore {
   Transform* transform_;
   std::vector<Vector3> keys_;
   Vector3 start_{1, 1, 1};
-};
-
-class ShakeCore : public detail::TweenCore {
- public:
-  ShakeCore(RectTransform* rect, float duration, const Vector2& strength, int vibrato, float randomness,
-            bool snapping, bool fadeOut)
-      : rect_(rect), snapping_(snapping) {
-    const int jolts = std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato) * duration)));
-    const float spread = std::clamp(randomness, 0.0f, 180.0f);
-    float angle = Random::Range(0.0f, 360.0f);
-    keys_.push_back(Vector2(0));
-    for (int i = 0; i < jolts - 1; ++i) {
-      const float size = fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(jolts - 1) : 1.0f;
-      keys_.push_back(Vector2(std::cos(angle * kDeg2Rad), std::sin(angle * kDeg2Rad)) * strength * size);
-      angle += 180.0f + Random::Range(-spread, spread);
-    }
-    keys_.push_back(Vector2(0));
-  }
-
- protected:
-  void Startup() override { start_ = rect_->GetAnchoredPosition(); }
-  void Apply(float eased) override {
-    const Vector2 p = start_ + KeyframeOffset(keys_, eased);
-    rect_->SetAnchoredPosition(snapping_ ? Round(p) : p);
-  }
-
- private:
-  RectTransform* rect_;
-  bool snapping_;
-  std::vector<Vector2> keys_;
-  Vector2 start_{0, 0};
 };
 
 class PathCore : public detail::TweenCore {
@@ -197,13 +152,19 @@ Tween LaunchValue(const Object* target, float duration, std::function<T()> gette
   return Launch(std::make_shared<ValueCore<T>>(std::move(getter), std::move(setter), end), target, duration);
 }
 
-bool Missing(const void* object, const char* where) {
+bool Missing(const void* object, const char* where) { return detail::NullTweenTarget(object, where); }
+
+}  // namespace
+
+namespace detail {
+
+bool NullTweenTarget(const void* object, const char* where) {
   if (object) return false;
   Log::Error("Tweens::{}: the object to tween is null; no tween was made", where);
   return true;
 }
 
-}  // namespace
+}  // namespace detail
 
 Tween Tweens::Move(Transform* t, const Vector3& end, float duration) {
   if (Missing(t, "Move")) return {};
@@ -278,47 +239,6 @@ Tween Tweens::Path(Transform* t, std::vector<Vector3> waypoints, float duration,
     return {};
   }
   return Launch(std::make_shared<PathCore>(t, std::move(waypoints), type, mode, resolution), t, duration);
-}
-
-Tween Tweens::AnchorPos(RectTransform* r, const Vector2& end, float duration, bool snapping) {
-  if (Missing(r, "AnchorPos")) return {};
-  return LaunchValue<Vector2>(
-      r, duration, [r] { return r->GetAnchoredPosition(); },
-      [r, snapping](const Vector2& v) { r->SetAnchoredPosition(snapping ? Round(v) : v); }, end);
-}
-
-Tween Tweens::AnchorPosX(RectTransform* r, float end, float duration, bool snapping) {
-  if (Missing(r, "AnchorPosX")) return {};
-  return LaunchValue<float>(
-      r, duration, [r] { return r->GetAnchoredPosition().x; },
-      [r, snapping](const float& x) { r->SetAnchoredPosition({snapping ? std::round(x) : x, r->GetAnchoredPosition().y}); },
-      end);
-}
-
-Tween Tweens::AnchorPosY(RectTransform* r, float end, float duration, bool snapping) {
-  if (Missing(r, "AnchorPosY")) return {};
-  return LaunchValue<float>(
-      r, duration, [r] { return r->GetAnchoredPosition().y; },
-      [r, snapping](const float& y) { r->SetAnchoredPosition({r->GetAnchoredPosition().x, snapping ? std::round(y) : y}); },
-      end);
-}
-
-Tween Tweens::ShakeAnchorPos(RectTransform* r, float duration, float strength, int vibrato, float randomness,
-                             bool snapping, bool fadeOut) {
-  return ShakeAnchorPos(r, duration, Vector2(strength), vibrato, randomness, snapping, fadeOut);
-}
-
-Tween Tweens::ShakeAnchorPos(RectTransform* r, float duration, const Vector2& strength, int vibrato,
-                             float randomness, bool snapping, bool fadeOut) {
-  if (Missing(r, "ShakeAnchorPos")) return {};
-  return Launch(std::make_shared<ShakeCore>(r, duration, strength, vibrato, randomness, snapping, fadeOut), r,
-                duration);
-}
-
-Tween Tweens::Fade(CanvasGroup* g, float end, float duration) {
-  if (Missing(g, "Fade")) return {};
-  return LaunchValue<float>(
-      g, duration, [g] { return g->alpha; }, [g](const float& a) { g->alpha = a; }, end);
 }
 
 template <TweenValue T>

@@ -66,6 +66,8 @@ class Tweens {
                     PathType type = PathType::Linear, PathMode mode = PathMode::Full3D, int resolution = 10);
 
   // ---- interface rectangles (parent units) ----
+  // These and Fade are defined by the interface toolkit (platform/ui/ui_tweens.cpp), which
+  // owns the types they animate; a program that calls them links the ui module.
   /// Anchored position to `end`; with `snapping` every value is rounded to whole units.
   static Tween AnchorPos(RectTransform* rect, const Vector2& end, float duration, bool snapping = false);
   /// Anchored x alone.

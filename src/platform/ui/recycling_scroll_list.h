@@ -8,6 +8,7 @@
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/resources.h"
+#include "platform/math/math.h"
 #include "platform/ui/cell_view.h"
 
 #include <memory>

@@ -18,6 +18,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "platform/ui/tween_animation.h"
 
 namespace platform {
 
@@ -40,6 +41,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Add<RecyclingScrollList>("RecyclingScrollList");
   registry.Add<PagedScrollView>("PagedScrollView");
   registry.Add<EventSystemComponent>("EventSystem");
+  registry.Add<TweenAnimation>("TweenAnimation");
 }
 
 }  // namespace platform

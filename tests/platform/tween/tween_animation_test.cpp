@@ -10,12 +10,11 @@
 #include "platform/core/game_object.h"
 #include "platform/core/json_prefab.h"
 #include "platform/core/log.h"
-#include "platform/tween/tween_animation.h"
-#include "platform/tween/tween_module.h"
 #include "platform/tween/tween_system.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/tween_animation.h"
 #include "support/test_support.h"
 
 using namespace platform;
@@ -61,7 +60,7 @@ class TweenAnimationTest : public testing_support::EngineTest {
     registry.Add<RectTransform>("RectTransform");
     registry.Add<CanvasGroup>("CanvasGroup");
     registry.Add<CompletionCounter>("CompletionCounter");
-    RegisterTweenComponents(registry);
+    registry.Add<TweenAnimation>("TweenAnimation");
   }
 
   GameObject* Build(const std::string& text) {

@@ -1,4 +1,4 @@
-#include "platform/tween/tween_animation.h"
+#include "platform/ui/tween_animation.h"
 
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
