@@ -14,6 +14,9 @@
 // have; solid contacts need a dynamic body on one side (kinematic and static bodies do not
 // push each other). Colliders on the same object or the same body never meet, and the layer
 // collision matrix filters both kinds.
+//
+// The work is spread over a few files that share physics_world.h: the Box2D bridge here in
+// physics_system.cpp, transform sync, trigger tracking, contact delivery and queries.
 
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
