@@ -1,7 +1,9 @@
 #pragma once
 // Components from data. ComponentRegistry maps a type name to a factory, the fields a prefab
-// may set and the methods an interface event may call; JsonPrefab (json_prefab.h) reads prefab JSON into
-// objects. A component registers itself with an optional static `Reflect(TypeBuilder<T>&)`:
+// may set and the methods an interface event may call; JsonPrefab (json_prefab.h) reads prefab
+// JSON into objects. The header only names the JSON type, so a component's registration does
+// not compile the JSON library. A component registers itself with an optional static
+// `Reflect(TypeBuilder<T>&)`:
 //
 //   static void Reflect(platform::TypeBuilder<HandControl>& t) {
 //     t.Field("countNeedToWin", &HandControl::countNeedToWin).Method("ClearAllRope", &HandControl::ClearAllRope);
@@ -88,7 +90,7 @@ class TypeBuilder {
       } else {
         using Arg = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
         Arg value{};
-        if (arg.is_null()) ctx.Fail("needs an argument");
+        if (detail::IsNull(arg)) ctx.Fail("needs an argument");
         FieldCodec<Arg>::Read(arg, value, ctx);
         return [method, value](Component& c) { (static_cast<T&>(c).*method)(value); };
       }

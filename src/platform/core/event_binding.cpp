@@ -1,5 +1,7 @@
 #include "platform/core/event_binding.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -8,7 +10,27 @@ namespace platform {
 
 namespace detail {
 
-std::vector<EventCall> ReadEventCalls(const Json& j, const Json& sample, PrefabContext& ctx) {
+namespace {
+
+Json ToJson(const EventArg& value) {
+  return std::visit(
+      [](const auto& v) -> Json {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::monostate>) {
+          return Json();
+        } else if constexpr (std::is_same_v<V, Vector2>) {
+          return Json::array({v.x, v.y});
+        } else {
+          return Json(v);
+        }
+      },
+      value);
+}
+
+}  // namespace
+
+std::vector<EventCall> ReadEventCalls(const Json& j, const EventArg& eventValue, PrefabContext& ctx) {
+  const Json sample = ToJson(eventValue);
   if (!j.is_array()) ctx.Fail("expects a list of calls");
   std::vector<EventCall> calls;
   for (const Json& call : j) {
@@ -42,13 +64,14 @@ std::vector<EventCall> ReadEventCalls(const Json& j, const Json& sample, PrefabC
   return calls;
 }
 
-void InvokeEventCall(const EventCall& call, const Json& value) {
+void InvokeEventCall(const EventCall& call, const EventArg& eventValue) {
   Component* target = call.target.Get();
   if (!target) return;
   if (call.fixed) {
     call.fixed(*target);
     return;
   }
+  const Json value = ToJson(eventValue);
   std::function<void(Component&)> fn;
   try {
     PrefabContext ctx(Engine::Current().GetRegistry(), call.where);
@@ -63,8 +86,8 @@ void InvokeEventCall(const EventCall& call, const Json& value) {
 }  // namespace detail
 
 void FieldCodec<Event<>>::Read(const Json& j, Event<>& out, PrefabContext& ctx) {
-  for (detail::EventCall& call : detail::ReadEventCalls(j, Json(), ctx)) {
-    out.Add([call = std::move(call)]() { detail::InvokeEventCall(call, Json()); });
+  for (detail::EventCall& call : detail::ReadEventCalls(j, detail::EventArg(), ctx)) {
+    out.Add([call = std::move(call)]() { detail::InvokeEventCall(call, detail::EventArg()); });
   }
 }
 

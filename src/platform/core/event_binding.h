@@ -5,8 +5,11 @@
 #include "platform/core/event.h"
 #include "platform/core/field_codec.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace platform {
@@ -25,16 +28,19 @@ struct FieldCodec<Event<>> {
 
 namespace detail {
 
+/// The value an event carries, as a method bound in data receives it.
+using EventArg = std::variant<std::monostate, bool, std::int64_t, double, std::string, Vector2>;
 
-/// An event value as the JSON a method argument is read from.
+/// An event value as the argument a bound method is given.
 template <class A>
-Json EventValueToJson(const A& value) {
-  if constexpr (std::is_same_v<A, Vector2>) {
-    return Json::array({value.x, value.y});
+EventArg ToEventArg(const A& value) {
+  if constexpr (std::is_same_v<A, Vector2> || std::is_same_v<A, std::string> || std::is_same_v<A, bool>) {
+    return value;
+  } else if constexpr (std::is_integral_v<A>) {
+    return static_cast<std::int64_t>(value);
   } else {
-    static_assert(std::is_arithmetic_v<A> || std::is_same_v<A, std::string>,
-                  "events carry numbers, truth values, texts or 2-vectors");
-    return Json(value);
+    static_assert(std::is_floating_point_v<A>, "events carry numbers, truth values, texts or 2-vectors");
+    return static_cast<double>(value);
   }
 }
 
@@ -48,18 +54,18 @@ struct EventCall {
 
 /// Reads and checks the calls of `j`; `sample` is a value of the event's type, used to check
 /// that each dynamic call's method can take it.
-std::vector<EventCall> ReadEventCalls(const Json& j, const Json& sample, PrefabContext& ctx);
+std::vector<EventCall> ReadEventCalls(const Json& j, const EventArg& sample, PrefabContext& ctx);
 
 /// Makes the call with `value` (read as the method's argument); misfits are logged.
-void InvokeEventCall(const EventCall& call, const Json& value);
+void InvokeEventCall(const EventCall& call, const EventArg& value);
 
 }  // namespace detail
 
 template <class A>
 struct FieldCodec<Event<A>> {
   static void Read(const Json& j, Event<A>& out, PrefabContext& ctx) {
-    for (detail::EventCall& call : detail::ReadEventCalls(j, detail::EventValueToJson(A{}), ctx)) {
-      out.Add([call = std::move(call)](A value) { detail::InvokeEventCall(call, detail::EventValueToJson(value)); });
+    for (detail::EventCall& call : detail::ReadEventCalls(j, detail::ToEventArg(A{}), ctx)) {
+      out.Add([call = std::move(call)](A value) { detail::InvokeEventCall(call, detail::ToEventArg(value)); });
     }
   }
 };

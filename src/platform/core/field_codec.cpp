@@ -1,5 +1,7 @@
 #include "platform/core/field_codec.h"
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
 
 GameObject* PrefabContext::Resolve(const Json& ref) {
@@ -24,11 +26,94 @@ void PrefabContext::Fail(const std::string& message) const {
 }
 
 namespace detail {
+
+bool IsNull(const Json& j) { return j.is_null(); }
+
+std::string TextOf(const Json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
+
+std::int64_t ReadInteger(const Json& j, PrefabContext& ctx) {
+  if (!j.is_number_integer()) ctx.Fail("expects a whole number");
+  return j.get<std::int64_t>();
+}
+
+std::uint64_t ReadUnsigned(const Json& j, PrefabContext& ctx) {
+  if (!j.is_number_integer()) ctx.Fail("expects a whole number");
+  return j.get<std::uint64_t>();
+}
+
+double ReadDouble(const Json& j, PrefabContext& ctx) {
+  if (!j.is_number()) ctx.Fail("expects a number");
+  return j.get<double>();
+}
+
 float ReadNumber(const Json& j, PrefabContext& ctx) {
   if (!j.is_number()) ctx.Fail("expects a number");
   return j.get<float>();
 }
+
+int ReadEnumIndex(const Json& j, const char* const* names, std::size_t count, PrefabContext& ctx) {
+  if (j.is_number_integer()) return j.get<int>();
+  if (names && j.is_string()) {
+    const std::string name = j.get<std::string>();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (name == names[i]) return static_cast<int>(i);
+    }
+    ctx.Fail("has no value named '" + name + "'");
+  }
+  ctx.Fail("expects an enumeration value");
+}
+
+void ForEachItem(const Json& j, PrefabContext& ctx, const std::function<void(std::size_t)>& reserve,
+                 const std::function<void(const Json&)>& each) {
+  if (!j.is_array()) ctx.Fail("expects a list");
+  reserve(j.size());
+  for (const Json& item : j) each(item);
+}
+
+bool ReadResourcePath(const Json& j, PrefabContext& ctx, std::string& path) {
+  if (j.is_null()) return false;
+  if (!j.is_string()) ctx.Fail("expects a resource path");
+  path = j.get<std::string>();
+  return true;
+}
+
 }  // namespace detail
+
+void FieldCodec<bool>::Read(const Json& j, bool& out, PrefabContext& ctx) {
+  if (!j.is_boolean()) ctx.Fail("expects true or false");
+  out = j.get<bool>();
+}
+
+void FieldCodec<std::string>::Read(const Json& j, std::string& out, PrefabContext& ctx) {
+  if (!j.is_string()) ctx.Fail("expects a text");
+  out = j.get<std::string>();
+}
+
+void FieldCodec<Vector2>::Read(const Json& j, Vector2& out, PrefabContext& ctx) {
+  if (!j.is_array() || j.size() != 2) ctx.Fail("expects [x, y]");
+  out = {detail::ReadNumber(j[0], ctx), detail::ReadNumber(j[1], ctx)};
+}
+
+void FieldCodec<Vector3>::Read(const Json& j, Vector3& out, PrefabContext& ctx) {
+  if (!j.is_array() || (j.size() != 2 && j.size() != 3)) ctx.Fail("expects [x, y] or [x, y, z]");
+  out = {detail::ReadNumber(j[0], ctx), detail::ReadNumber(j[1], ctx), j.size() == 3 ? detail::ReadNumber(j[2], ctx) : 0.0f};
+}
+
+void FieldCodec<Vector4>::Read(const Json& j, Vector4& out, PrefabContext& ctx) {
+  if (!j.is_array() || j.size() != 4) ctx.Fail("expects [x, y, z, w]");
+  out = {detail::ReadNumber(j[0], ctx), detail::ReadNumber(j[1], ctx), detail::ReadNumber(j[2], ctx),
+         detail::ReadNumber(j[3], ctx)};
+}
+
+void FieldCodec<Rect>::Read(const Json& j, Rect& out, PrefabContext& ctx) {
+  if (!j.is_array() || j.size() != 4) ctx.Fail("expects [x, y, width, height]");
+  out = {detail::ReadNumber(j[0], ctx), detail::ReadNumber(j[1], ctx), detail::ReadNumber(j[2], ctx),
+         detail::ReadNumber(j[3], ctx)};
+}
+
+void FieldCodec<Quaternion>::Read(const Json& j, Quaternion& out, PrefabContext& ctx) {
+  out = RotationZ(detail::ReadNumber(j, ctx));
+}
 
 void FieldCodec<Color>::Read(const Json& j, Color& out, PrefabContext& ctx) {
   if (j.is_string()) {

@@ -1,7 +1,10 @@
 #pragma once
-// How prefab JSON becomes field values: FieldCodec<T> reads one value of type T and
-// PrefabContext tells it which objects the prefab holds and where an error is. Components
-// with a field type of their own specialise FieldCodec in their .cpp.
+// How prefab data becomes field values: FieldCodec<T> reads one value of type T and
+// PrefabContext tells it which objects the prefab holds and where an error is. This header
+// only names the JSON type: the readers of concrete types live in field_codec.cpp, and the
+// templates here build on them, so a component's registration compiles without the JSON
+// library. A codec of a component's own type (ColorBlock) is declared and defined in that
+// component's .cpp, which includes <nlohmann/json.hpp> itself.
 
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
@@ -10,6 +13,9 @@
 #include "platform/core/transform.h"
 #include "platform/math/math.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -17,7 +23,7 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace platform {
 
@@ -60,101 +66,83 @@ class PrefabContext {
   std::map<std::string, GameObject*> ids_;
 };
 
+/// The readers the templates below are built on (field_codec.cpp); each fails through `ctx`.
+namespace detail {
+bool IsNull(const Json& j);
+/// The text of `j`, which must be a string.
+std::string TextOf(const Json& j);
+std::int64_t ReadInteger(const Json& j, PrefabContext& ctx);
+std::uint64_t ReadUnsigned(const Json& j, PrefabContext& ctx);
+double ReadDouble(const Json& j, PrefabContext& ctx);
+float ReadNumber(const Json& j, PrefabContext& ctx);
+/// The index of `j` among `names` (a name) or `j` itself (a whole number).
+int ReadEnumIndex(const Json& j, const char* const* names, std::size_t count, PrefabContext& ctx);
+/// Calls `each` for every item of the list `j`, after telling `reserve` their number.
+void ForEachItem(const Json& j, PrefabContext& ctx, const std::function<void(std::size_t)>& reserve,
+                 const std::function<void(const Json&)>& each);
+/// The resource path `j` names; false when `j` is null.
+bool ReadResourcePath(const Json& j, PrefabContext& ctx, std::string& path);
+}  // namespace detail
+
 /// Reads one field value from JSON: `static void Read(const Json&, T&, PrefabContext&)`.
 template <class T, class Enable = void>
 struct FieldCodec;
 
 template <>
 struct FieldCodec<bool> {
-  static void Read(const Json& j, bool& out, PrefabContext& ctx) {
-    if (!j.is_boolean()) ctx.Fail("expects true or false");
-    out = j.get<bool>();
-  }
+  static void Read(const Json& j, bool& out, PrefabContext& ctx);
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(const Json& j, T& out, PrefabContext& ctx) {
-    if (!j.is_number_integer()) ctx.Fail("expects a whole number");
-    out = j.get<T>();
+    if constexpr (std::is_unsigned_v<T>) {
+      out = static_cast<T>(detail::ReadUnsigned(j, ctx));
+    } else {
+      out = static_cast<T>(detail::ReadInteger(j, ctx));
+    }
   }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-  static void Read(const Json& j, T& out, PrefabContext& ctx) {
-    if (!j.is_number()) ctx.Fail("expects a number");
-    out = j.get<T>();
-  }
+  static void Read(const Json& j, T& out, PrefabContext& ctx) { out = static_cast<T>(detail::ReadDouble(j, ctx)); }
 };
 
 template <>
 struct FieldCodec<std::string> {
-  static void Read(const Json& j, std::string& out, PrefabContext& ctx) {
-    if (!j.is_string()) ctx.Fail("expects a text");
-    out = j.get<std::string>();
-  }
+  static void Read(const Json& j, std::string& out, PrefabContext& ctx);
 };
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(const Json& j, E& out, PrefabContext& ctx) {
-    if (j.is_number_integer()) {
-      out = static_cast<E>(j.get<int>());
-      return;
-    }
     if constexpr (requires { EnumNames<E>::names; }) {
-      if (j.is_string()) {
-        const std::string name = j.get<std::string>();
-        for (size_t i = 0; i < EnumNames<E>::names.size(); ++i) {
-          if (name == EnumNames<E>::names[i]) {
-            out = static_cast<E>(i);
-            return;
-          }
-        }
-        ctx.Fail("has no value named '" + name + "'");
-      }
+      out = static_cast<E>(detail::ReadEnumIndex(j, EnumNames<E>::names.data(), EnumNames<E>::names.size(), ctx));
+    } else {
+      out = static_cast<E>(detail::ReadEnumIndex(j, nullptr, 0, ctx));
     }
-    ctx.Fail("expects an enumeration value");
   }
 };
 
-namespace detail {
-float ReadNumber(const Json& j, PrefabContext& ctx);
-}
-
 template <>
 struct FieldCodec<Vector2> {
-  static void Read(const Json& j, Vector2& out, PrefabContext& ctx) {
-    if (!j.is_array() || j.size() != 2) ctx.Fail("expects [x, y]");
-    out = {detail::ReadNumber(j[0], ctx), detail::ReadNumber(j[1], ctx)};
-  }
+  static void Read(const Json& j, Vector2& out, PrefabContext& ctx);
 };
 
 template <>
 struct FieldCodec<Vector3> {
-  static void Read(const Json& j, Vector3& out, PrefabContext& ctx) {
-    if (!j.is_array() || (j.size() != 2 && j.size() != 3)) ctx.Fail("expects [x, y] or [x, y, z]");
-    out = {detail::ReadNumber(j[0], ctx), detail::ReadNumber(j[1], ctx), j.size() == 3 ? detail::ReadNumber(j[2], ctx) : 0.0f};
-  }
+  static void Read(const Json& j, Vector3& out, PrefabContext& ctx);
 };
 
 template <>
 struct FieldCodec<Vector4> {
-  static void Read(const Json& j, Vector4& out, PrefabContext& ctx) {
-    if (!j.is_array() || j.size() != 4) ctx.Fail("expects [x, y, z, w]");
-    out = {detail::ReadNumber(j[0], ctx), detail::ReadNumber(j[1], ctx), detail::ReadNumber(j[2], ctx),
-           detail::ReadNumber(j[3], ctx)};
-  }
+  static void Read(const Json& j, Vector4& out, PrefabContext& ctx);
 };
 
 template <>
 struct FieldCodec<Rect> {
-  static void Read(const Json& j, Rect& out, PrefabContext& ctx) {
-    if (!j.is_array() || j.size() != 4) ctx.Fail("expects [x, y, width, height]");
-    out = {detail::ReadNumber(j[0], ctx), detail::ReadNumber(j[1], ctx), detail::ReadNumber(j[2], ctx),
-           detail::ReadNumber(j[3], ctx)};
-  }
+  static void Read(const Json& j, Rect& out, PrefabContext& ctx);
 };
 
 template <>
@@ -164,27 +152,27 @@ struct FieldCodec<Color> {
 
 template <>
 struct FieldCodec<Quaternion> {
-  static void Read(const Json& j, Quaternion& out, PrefabContext& ctx) { out = RotationZ(detail::ReadNumber(j, ctx)); }
+  static void Read(const Json& j, Quaternion& out, PrefabContext& ctx);
 };
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static void Read(const Json& j, std::vector<T>& out, PrefabContext& ctx) {
-    if (!j.is_array()) ctx.Fail("expects a list");
     out.clear();
-    out.reserve(j.size());
-    for (const Json& item : j) {
-      T value{};
-      FieldCodec<T>::Read(item, value, ctx);
-      out.push_back(std::move(value));
-    }
+    detail::ForEachItem(
+        j, ctx, [&out](std::size_t n) { out.reserve(n); },
+        [&out, &ctx](const Json& item) {
+          T value{};
+          FieldCodec<T>::Read(item, value, ctx);
+          out.push_back(std::move(value));
+        });
   }
 };
 
 template <class T>
 struct FieldCodec<Ref<T>> {
   static void Read(const Json& j, Ref<T>& out, PrefabContext& ctx) {
-    if (j.is_null()) {
+    if (detail::IsNull(j)) {
       out = nullptr;
       return;
     }
@@ -193,11 +181,11 @@ struct FieldCodec<Ref<T>> {
       out = go;
     } else if constexpr (std::is_base_of_v<Transform, T>) {
       T* t = dynamic_cast<T*>(go->GetTransform());
-      if (!t) ctx.Fail("'" + j.get<std::string>() + "' has no transform of the expected kind");
+      if (!t) ctx.Fail("'" + detail::TextOf(j) + "' has no transform of the expected kind");
       out = t;
     } else {
       T* c = go->GetComponent<T>();
-      if (!c) ctx.Fail("'" + j.get<std::string>() + "' has no component of the expected type");
+      if (!c) ctx.Fail("'" + detail::TextOf(j) + "' has no component of the expected type");
       out = c;
     }
   }
@@ -206,14 +194,14 @@ struct FieldCodec<Ref<T>> {
 template <class T>
 struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
   static void Read(const Json& j, std::shared_ptr<T>& out, PrefabContext& ctx) {
-    if (j.is_null()) {
+    std::string path;
+    if (!detail::ReadResourcePath(j, ctx, path)) {
       out = nullptr;
       return;
     }
-    if (!j.is_string()) ctx.Fail("expects a resource path");
     std::string error;
-    out = Resources::Cache().Load<T>(j.get<std::string>(), &error);
-    if (!out) ctx.Fail("names a missing resource '" + j.get<std::string>() + "'" + (error.empty() ? "" : ": " + error));
+    out = Resources::Cache().Load<T>(path, &error);
+    if (!out) ctx.Fail("names a missing resource '" + path + "'" + (error.empty() ? "" : ": " + error));
   }
 };
 

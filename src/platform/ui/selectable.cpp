@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas_group.h"

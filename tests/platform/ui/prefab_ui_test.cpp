@@ -2,6 +2,7 @@
 // colour blocks read by name, button clicks and value-carrying events bind to methods, and
 // bad bindings fail at load naming the file.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/component_registry.h"
 #include "platform/core/json_prefab.h"
