@@ -2,7 +2,8 @@
 // The gameplay screen: loads the level the save record points to, puts the chosen hand skin on
 // the hand, shows the level number, slides its buttons in, handles every button of the scene
 // (restart, next, back, shop, hint, the level-test controls), settles the outcome into the end
-// panel and drives the result camera.
+// panel and drives the result camera. One class across four files, by job: game_controller.cpp
+// (creation and level loading), _buttons.cpp, _end_panel.cpp and _result_camera.cpp.
 
 #include <memory>
 #include <string>
@@ -66,7 +67,7 @@ class GameController : public UIProperties {
   /// The item named "next" found while popping in the items.
   platform::Ref<platform::GameObject> itemNext;
 
-  // Buttons.
+  // Buttons (game_controller_buttons.cpp).
   void Restart();
   void Back(int id);
   void NextCurrentLevel(bool isNeedADSToNext);
@@ -86,7 +87,7 @@ class GameController : public UIProperties {
   /// Slides the top and bottom buttons back off the screen.
   void ReBtn();
 
-  // The end of a level.
+  // The end of a level (game_controller_end_panel.cpp, game_controller_result_camera.cpp).
   void SetZoomInfo(platform::Transform* _pointZoom, float _maxOrtho, float _speedZoom, float _speedMoveCam);
   void OnUpdateResult(float deltaTime);
   platform::Routine SetPanel(float seconds, Objects items);
