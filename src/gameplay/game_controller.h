@@ -15,6 +15,7 @@
 #include "platform/core/routine.h"
 #include "platform/core/statics.h"
 #include "platform/math/math.h"
+#include "platform/tween/tween.h"
 
 namespace platform {
 class Button;
@@ -97,6 +98,8 @@ class GameController : public UIProperties {
   /// Won: the hand's isWin with count not 1. Lost: isLose, or count 1.
   static bool IsWon(bool isWin, int count) { return isWin && count != 1; }
   static bool IsLost(bool isWin, bool isLose, int count) { return !IsWon(isWin, count) && (isLose || count == 1); }
+  /// The end panel's line, drawn at random: "win1".."win14" after a win, "lose1".."lose10" after a loss.
+  static std::string PanelTerm(bool won);
 
   /// The level number shown: the record's position + 1.
   int GetShownLevel() const { return lv; }
@@ -145,6 +148,8 @@ class GameController : public UIProperties {
   float speedMoveCam = 0;
   float maxOrthoTemp = 0;
   int donezoom = 0;
+  /// The pop-in tween of `itemNext`, stopped by the final touch.
+  platform::Tween itemNextPop;
 };
 
 }  // namespace game

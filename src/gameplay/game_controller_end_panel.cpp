@@ -49,7 +49,7 @@ void GameController::ShowOutcome(bool won) {
     panelEnd->GetTransform()->GetChild(header)->GetGameObject()->SetActive(true);
   }
   if (textPanel) {
-    textPanel->SetTerm(won ? "win" + std::to_string(Random::Range(1, 15)) : "lose" + std::to_string(Random::Range(1, 11)));
+    textPanel->SetTerm(PanelTerm(won));
   }
   if (won) {
     MyFirebase::WIN_LEVEL_EVENT(lv);
@@ -57,6 +57,10 @@ void GameController::ShowOutcome(bool won) {
     MyFirebase::LOSE_LEVEL_EVENT(lv);
   }
   Log::Error("======level {} {}", lv, won ? "won" : "lost");
+}
+
+std::string GameController::PanelTerm(bool won) {
+  return won ? "win" + std::to_string(Random::Range(1, 15)) : "lose" + std::to_string(Random::Range(1, 11));
 }
 
 Routine GameController::SetPanel(float seconds, Objects items) {
@@ -84,14 +88,20 @@ Routine GameController::ItemAnimation(Objects items) {
   }
   for (const Ref<GameObject>& item : items) {
     if (!item) continue;
-    Tweens::Scale(item->GetTransform(), 0.5f, 0.5f).SetEase(Ease::OutBounce);
-    if (item->GetName() == "next") itemNext = item;
+    Tween pop = Tweens::Scale(item->GetTransform(), 0.5f, 0.5f).SetEase(Ease::OutBounce);
+    if (item->GetName() == "next") {
+      itemNext = item;
+      itemNextPop = pop;
+    }
     co_await WaitForSeconds{0.25f};
   }
   AnimBtnNext(itemNext.Get());
 }
 
 void GameController::AnimBtnNext(GameObject* item) {
+  // The item's own pop-in may still be running, or end later in this very frame, and would write
+  // z 0.5 over the flat scale, and a prepared punch would then swing about that: stop it first.
+  if (item && item == itemNext.Get()) itemNextPop.Kill();
   // A panel without a "next" item just plays its two prepared tweens.
   if (item) item->GetTransform()->SetLocalScale({0.5f, 0.5f, 0});
   if (dtAnimWin) dtAnimWin->Play();
