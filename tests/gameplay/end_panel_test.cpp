@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/app_open_ad_manager.h"
 #include "audio/music_controller.h"
 #include "data/data_controller.h"
 #include "data/data_param.h"
@@ -253,6 +254,28 @@ TEST_F(EndPanelTest, TheNextItemEndsFlatAtAnyFrameLength) {
       EXPECT_EQ(s, Vector3(0.5f, 0.5f, 0));
     }
   }
+}
+
+// The panel's own component asks for the banner to be refreshed when the panel first shows,
+// not while it waits hidden, and not again when it is shown a second time.
+TEST_F(EndPanelTest, TheFirstShowingOfThePanelRefreshesTheBannerOnce) {
+  LoadLevel(0);
+  // The run's advertising manager does not survive the scene loads of this fixture; give the
+  // level one of its own.
+  if (!game::AppOpenAdManager::Get()) GameObject::Create("Ads")->AddComponent<game::AppOpenAdManager>();
+  ASSERT_TRUE(game::AppOpenAdManager::Get());
+  LogCapture log;
+  Finish(false, true, 0);
+  StepSeconds(1.9f);
+  EXPECT_EQ(log.Count("banner"), 0);
+  StepSeconds(0.2f);
+  ASSERT_TRUE(screen().panelEnd->IsActiveSelf());
+  EXPECT_EQ(log.Count("no banner to reload"), 1);
+  screen().panelEnd->SetActive(false);
+  Step();
+  screen().panelEnd->SetActive(true);
+  Step(3);
+  EXPECT_EQ(log.Count("no banner to reload"), 1);
 }
 
 // A panel without an item named "next" still plays its prepared tweens.
