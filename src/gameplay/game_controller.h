@@ -2,7 +2,8 @@
 // The gameplay screen: loads the level the save record points to, puts the chosen hand skin on
 // the hand, shows the level number, slides its buttons in, handles every button of the scene
 // (restart, next, back, shop, hint, the level-test controls), settles the outcome into the end
-// panel and drives the result camera.
+// panel and drives the result camera. One class across four files, by job: game_controller.cpp
+// (creation and level loading), _buttons.cpp, _end_panel.cpp and _result_camera.cpp.
 
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/core/routine.h"
 #include "platform/core/statics.h"
 #include "platform/math/math.h"
+#include "platform/tween/tween.h"
 
 namespace platform {
 class Button;
@@ -66,7 +68,7 @@ class GameController : public UIProperties {
   /// The item named "next" found while popping in the items.
   platform::Ref<platform::GameObject> itemNext;
 
-  // Buttons.
+  // Buttons (game_controller_buttons.cpp).
   void Restart();
   void Back(int id);
   void NextCurrentLevel(bool isNeedADSToNext);
@@ -86,7 +88,7 @@ class GameController : public UIProperties {
   /// Slides the top and bottom buttons back off the screen.
   void ReBtn();
 
-  // The end of a level.
+  // The end of a level (game_controller_end_panel.cpp, game_controller_result_camera.cpp).
   void SetZoomInfo(platform::Transform* _pointZoom, float _maxOrtho, float _speedZoom, float _speedMoveCam);
   void OnUpdateResult(float deltaTime);
   platform::Routine SetPanel(float seconds, Objects items);
@@ -96,6 +98,8 @@ class GameController : public UIProperties {
   /// Won: the hand's isWin with count not 1. Lost: isLose, or count 1.
   static bool IsWon(bool isWin, int count) { return isWin && count != 1; }
   static bool IsLost(bool isWin, bool isLose, int count) { return !IsWon(isWin, count) && (isLose || count == 1); }
+  /// The end panel's line, drawn at random: "win1".."win14" after a win, "lose1".."lose10" after a loss.
+  static std::string PanelTerm(bool won);
 
   /// The level number shown: the record's position + 1.
   int GetShownLevel() const { return lv; }
@@ -144,6 +148,8 @@ class GameController : public UIProperties {
   float speedMoveCam = 0;
   float maxOrthoTemp = 0;
   int donezoom = 0;
+  /// The pop-in tween of `itemNext`, stopped by the final touch.
+  platform::Tween itemNextPop;
 };
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "gameplay/on_off_tv.h"
 #include "gameplay/tags.h"
 #include "platform/core/game_object.h"
+#include "platform/core/routine.h"
+#include "platform/core/time.h"
 #include "platform/physics/circle_collider2d.h"
 #include "platform/skeleton/animation_state.h"
 #include "platform/skeleton/skeleton_animation.h"
@@ -86,6 +88,41 @@ TEST_F(PropsTest, SmokeIsAGoalAfterOnAndAHazardAfterOff) {
   EXPECT_EQ(smoke->GetTag(), game::tags::kWin);
   StepSeconds(1.0f);
   EXPECT_EQ(smoke->GetTag(), game::tags::kEnemy);
+}
+
+// OnOff puts the light out one second of game time after it starts: not earlier, not while
+// game time stands still, and not at all once the prop has been switched off.
+TEST_F(PropsTest, OnOffPutsTheLightOutAfterOneSecondOfGameTime) {
+  struct Case {
+    const char* name;
+    float scale;
+    bool propOff;
+    float at;
+    bool lit;
+  };
+  const Case cases[] = {
+      {"0.9 s in", 1, false, 0.9f, true},   {"1.05 s in", 1, false, 1.05f, false},
+      {"time stopped", 0, false, 2, true},  {"half speed, 1.9 s in", 0.5f, false, 1.9f, true},
+      {"half speed, 2.1 s in", 0.5f, false, 2.1f, false}, {"prop switched off", 1, true, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* light = GameObject::Create("light", level().GetTransform());
+    auto* lamp = GameObject::Create("lamp", level().GetTransform())->AddComponent<game::OnOffLight>();
+    lamp->light = Ref<GameObject>(light);  // no animation: only the routine switches it
+    Step();
+    Time::SetTimeScale(c.scale);
+    lamp->StartCoroutine(lamp->OnOff());
+    if (c.propOff) lamp->GetGameObject()->SetActive(false);
+    StepSeconds(c.at);
+    EXPECT_EQ(light->IsActiveSelf(), c.lit);
+    Time::SetTimeScale(1);
+  }
+  // Without a light it simply ends.
+  auto* bare = GameObject::Create("bare", level().GetTransform())->AddComponent<game::OnOffLight>();
+  bare->StartCoroutine(bare->OnOff());
+  StepSeconds(1.1f);
+  EXPECT_EQ(engine().GetRoutines().CountFor(bare), 0u);
 }
 
 // A hand held in smoke that turns into a hazard loses at the next continuing contact.

@@ -128,6 +128,7 @@ TEST_F(LevelsToolTest, AFileThatIsNoCatalogueIsNeverOverwritten) {
   EXPECT_EQ(Run({"extend", "--total", "5", "--file", file_}), game::kLevelsFailed);
   EXPECT_NE(err_.str().find("left as it is"), std::string::npos) << err_.str();
   EXPECT_EQ(Run({"clear", "--file", file_}), game::kLevelsFailed);
+  EXPECT_EQ(Run({"clear", "--write", "--file", file_}), game::kLevelsFailed);
   EXPECT_EQ(ReadFile(), broken);
 }
 
@@ -156,8 +157,30 @@ TEST_F(LevelsToolTest, TheCommandsExtendClearAndShowTheFile) {
   EXPECT_NE(listing.find("2: level 2 plays Levels/Level2\n"), std::string::npos) << listing;
   EXPECT_NE(listing.find("1: level 1 plays Levels/Level1 (no template file"), std::string::npos) << listing;
 
-  ASSERT_EQ(Run({"clear", "--file", file_}), game::kLevelsOk);
+  ASSERT_EQ(Run({"clear", "--write", "--file", file_}), game::kLevelsOk);
   EXPECT_EQ(ReadCatalogue(), CreateLevel{});
+}
+
+// Like ClearLevel, the command empties the catalogue in memory only; the file is replaced only
+// when the command asks for it, and keeps its version then.
+TEST_F(LevelsToolTest, ClearLeavesTheFileAloneUnlessAskedToWrite) {
+  const std::string shipped = game::ToJson(CreateLevel{"0.4", {{1, 3}, {2, 1}, {3, 2}}});
+  WriteFile(shipped);
+  ASSERT_EQ(Run({"clear", "--file", file_}), game::kLevelsOk) << err_.str();
+  EXPECT_EQ(ReadFile(), shipped);
+  EXPECT_NE(out_.str().find("3 levels cleared in memory; the file was left as it is"), std::string::npos)
+      << out_.str();
+  EXPECT_NE(out_.str().find("clear --write"), std::string::npos) << out_.str();
+
+  ASSERT_EQ(Run({"clear", "--file", file_, "--write"}), game::kLevelsOk) << err_.str();
+  EXPECT_EQ(ReadCatalogue(), (CreateLevel{"0.4", {}}));
+  EXPECT_NE(out_.str().find("0 levels (3 removed), version 0.4"), std::string::npos) << out_.str();
+  EXPECT_FALSE(std::filesystem::exists(file_ + ".tmp"));
+
+  // Without a file, a plain clear creates none.
+  std::filesystem::remove(file_);
+  ASSERT_EQ(Run({"clear", "--file", file_}), game::kLevelsOk);
+  EXPECT_FALSE(std::filesystem::exists(file_));
 }
 
 TEST_F(LevelsToolTest, MalformedCommandLinesAreRefusedWithAReason) {
@@ -176,6 +199,9 @@ TEST_F(LevelsToolTest, MalformedCommandLinesAreRefusedWithAReason) {
       {{"clear", "--total", "3"}, "'--total' is not an option of 'clear'"},
       {{"extend", "--total", "3", "--assets", "x"}, "'--assets' is not an option of 'extend'"},
       {{"show", "--verbose"}, "'--verbose' is not an option"},
+      {{"extend", "--total", "3", "--write"}, "'--write' is not an option of 'extend'"},
+      {{"show", "--write"}, "'--write' is not an option of 'show'"},
+      {{"clear", "--write", "yes"}, "'yes' is not an option of 'clear'"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), game::kLevelsUsage) << c.reason;

@@ -11,13 +11,15 @@ namespace game {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: reelhand-levels extend --total N [--file PATH] | clear [--file PATH] | show [--file PATH] [--assets DIR]";
+    "usage: reelhand-levels extend --total N [--file PATH] | clear [--write] [--file PATH] | show [--file PATH] "
+    "[--assets DIR]";
 
 struct Options {
   std::string command;
   std::string file = std::string(REELHAND_ASSETS_DIR) + "/TextAsset/Level.txt";
   std::string assets = REELHAND_ASSETS_DIR;
   std::optional<int> total;
+  bool write = false;
 };
 
 std::optional<int> ParseCount(const std::string& text) {
@@ -37,6 +39,10 @@ std::string ParseArgs(const std::vector<std::string>& args, Options& options) {
   }
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& flag = args[i];
+    if (flag == "--write" && options.command == "clear") {
+      options.write = true;
+      continue;
+    }
     const bool allowed = flag == "--file" || (flag == "--total" && options.command == "extend") ||
                          (flag == "--assets" && options.command == "show");
     if (!allowed) {
@@ -84,12 +90,19 @@ int Clear(const Options& options, std::ostream& out, std::ostream& err) {
     err << "reelhand-levels: " << error << "; the file was left as it is\n";
     return kLevelsFailed;
   }
+  const size_t before = tool.createLevel.info.size();
   tool.ClearLevel();
+  // Emptying the list is harmless; replacing the shipped catalogue is asked for explicitly.
+  if (!options.write) {
+    out << options.file << ": " << before << " levels cleared in memory; the file was left as it is"
+        << " (clear --write replaces it with an empty catalogue)\n";
+    return kLevelsOk;
+  }
   if (!tool.Write(&error)) {
     err << "reelhand-levels: " << error << "\n";
     return kLevelsFailed;
   }
-  out << options.file << ": 0 levels, version " << tool.createLevel.version << "\n";
+  out << options.file << ": 0 levels (" << before << " removed), version " << tool.createLevel.version << "\n";
   return kLevelsOk;
 }
 

@@ -12,7 +12,8 @@ enum LevelsExit : int { kLevelsOk = 0, kLevelsFailed = 1, kLevelsUsage = 2 };
 
 /// Runs `reelhand-levels <args>` (the program name not included):
 ///   extend --total N [--file PATH]   append rows up to N levels and write the file
-///   clear [--file PATH]              write the catalogue with its rows removed
+///   clear [--write] [--file PATH]    empty the catalogue in memory; only with --write is the
+///                                    file replaced by the catalogue without its rows
 ///   show [--file PATH] [--assets DIR] list the rows, marking templates missing under DIR
 /// PATH defaults to the project's assets/TextAsset/Level.txt, DIR to its assets folder.
 /// Results go to `out`; a one-line reason for a failure goes to `err`.

@@ -76,6 +76,25 @@ TEST_F(RoutineTest, ScaledWaitFollowsTimeScaleAndRealWaitDoesNot) {
   EXPECT_EQ(runner->log, (std::vector<std::string>{"start", "real", "scaled"}));
 }
 
+// A real-time wait started after the clocks have drifted apart (a second at time scale 0, or
+// time running fast or slow) counts real seconds from its own start, whatever the scale.
+TEST_F(RoutineTest, ARealWaitStartedLateCountsRealSecondsFromItsStart) {
+  for (const float scale : {0.0f, 0.25f, 1.0f, 3.0f}) {
+    SCOPED_TRACE("time scale " + std::to_string(scale));
+    Time::SetTimeScale(0);
+    engine().StepSeconds(1.0f);
+    Time::SetTimeScale(scale);
+    engine().StepSeconds(0.5f);  // scaled and real time now differ
+    ASSERT_NE(Time::GetTime(), Time::GetRealtimeSinceStartup());
+    runner->log.clear();
+    runner->StartCoroutine(runner->Realtime(0.5f));
+    engine().StepSeconds(0.45f);
+    EXPECT_TRUE(runner->log.empty());
+    engine().StepSeconds(0.1f);
+    EXPECT_EQ(runner->log, std::vector<std::string>{"real"});
+  }
+}
+
 TEST_F(RoutineTest, HalfSpeedDoublesAScaledWait) {
   Time::SetTimeScale(0.5f);
   runner->StartCoroutine(runner->Seconds(1));

@@ -251,6 +251,24 @@ TEST_F(RopeOverBoxTest, WhenTheGameDestroysThePiecesTheRopeStartsAgainStraightFr
   for (RopePiece* piece : rope->GetPieces()) EXPECT_TRUE(piece->IsAlive());
 }
 
+// Removing the rope component alone (its anchor object stays) takes every piece with it by
+// the end of the frame: no orphaned pieces are left hanging under the anchor.
+TEST_F(RopeOverBoxTest, ARopeRemovedOnItsOwnTakesItsPiecesAlong) {
+  std::vector<Ref<GameObject>> pieces;
+  for (RopePiece* piece : rope->GetPieces()) pieces.emplace_back(piece->GetGameObject());
+  ASSERT_GT(pieces.size(), 10u);
+  Destroy(rope);
+  engine().Step(0.02f);
+  EXPECT_TRUE(anchor->IsAlive());
+  EXPECT_EQ(anchor->GetComponent<Rope>(), nullptr);
+  int left = 0;
+  for (const Ref<GameObject>& piece : pieces) left += piece ? 1 : 0;
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(anchor->GetTransform()->GetChildCount(), 0);
+  engine().Step(0.02f);  // and nothing is made again
+  EXPECT_EQ(anchor->GetTransform()->GetChildCount(), 0);
+}
+
 TEST_F(RopeOverBoxTest, ARopeStartedAgainThroughABoxIsLedRoundIt) {
   MoveHand({-0.2f, 2});
   for (RopePiece* piece : rope->GetPieces()) Destroy(piece->GetGameObject());

@@ -76,6 +76,46 @@ TEST(EaseTest, OutBounceNeverPassesTheEnd) {
   }
 }
 
+// The out-bounce lands on 1 four times: at 1/2.75, 2/2.75, 2.5/2.75 and 1. Between landings it
+// rises to a bottom of 0.75, 0.9375 and 0.984375 halfway, and it is continuous at every landing.
+TEST(EaseTest, EveryBounceLandsOnOneAndBottomsOutWhereItShould) {
+  constexpr float d = 2.75f;
+  const struct {
+    float from, bottomAt, to, bottom;
+  } bounces[] = {
+      {1 / d, 1.5f / d, 2 / d, 0.75f},
+      {2 / d, 2.25f / d, 2.5f / d, 0.9375f},
+      {2.5f / d, 2.625f / d, 1.0f, 0.984375f},
+  };
+  EXPECT_NEAR(ApplyEase(Ease::OutBounce, 1 / d - 1e-4f), 1.0f, 1e-3f);  // the first fall lands
+  EXPECT_NEAR(ApplyEase(Ease::OutBounce, 0.5f / d), 0.25f, 1e-5f);       // as t² × 7.5625
+  for (const auto& b : bounces) {
+    SCOPED_TRACE("bounce from " + std::to_string(b.from * d) + "/2.75");
+    EXPECT_NEAR(ApplyEase(Ease::OutBounce, b.from + 1e-5f), 1.0f, 1e-3f);
+    EXPECT_NEAR(ApplyEase(Ease::OutBounce, b.to - 1e-5f), 1.0f, 1e-3f);
+    EXPECT_NEAR(ApplyEase(Ease::OutBounce, b.bottomAt), b.bottom, 1e-5f);
+    // A parabola: halfway from the landing to the bottom it is a quarter of the height up.
+    const float halfway = b.from + (b.bottomAt - b.from) / 2;
+    EXPECT_NEAR(ApplyEase(Ease::OutBounce, halfway), b.bottom + (1 - b.bottom) / 4, 1e-5f);
+    // Falls to the bottom, then rises again, never below it.
+    float previous = 1;
+    for (int i = 1; i < 50; ++i) {
+      const float t = b.from + (b.to - b.from) * static_cast<float>(i) / 50;
+      const float v = ApplyEase(Ease::OutBounce, t);
+      EXPECT_GE(v, b.bottom - 1e-6f) << t;
+      if (t < b.bottomAt - 1e-4f) {
+        EXPECT_LE(v, previous + 1e-6f) << t;
+      } else if (t > b.bottomAt + 1e-4f) {
+        EXPECT_GE(v, previous - 1e-6f) << t;
+      }
+      previous = v;
+    }
+  }
+  // The in and in-out forms are built from it: their bounces sit at the mirrored places.
+  EXPECT_NEAR(ApplyEase(Ease::InBounce, 1 - 2.625f / d), 1 - 0.984375f, 1e-5f);
+  EXPECT_NEAR(ApplyEase(Ease::InOutBounce, (1 + 2.25f / d) / 2), (1 + 0.9375f) / 2, 1e-5f);
+}
+
 TEST(EaseTest, InAndOutMirrorEachOther) {
   const Ease pairs[][2] = {{Ease::InQuad, Ease::OutQuad},     {Ease::InCubic, Ease::OutCubic},
                            {Ease::InSine, Ease::OutSine},     {Ease::InExpo, Ease::OutExpo},
