@@ -14,20 +14,20 @@ void DataController::Awake() {
   if (instance.get() == nullptr) instance = platform::Ref<DataController>(this);
   LoadAllData();
   platform::DontDestroyOnLoad(GetGameObject());
-  platform::Log::Error("======== DataController ready: level {}, highest {}, session {} ========",
+  platform::Log::Debug("======== DataController ready: level {}, highest {}, session {} ========",
                        saveData.currentLevel, saveData.hightestLevel, saveData.session);
 }
 
 void DataController::OnApplicationFocus(bool hasFocus) {
   if (hasFocus || !IsTheKeeper()) return;
   SaveData();
-  platform::Log::Error("======== Focus lost: player record saved ========");
+  platform::Log::Debug("======== Focus lost: player record saved ========");
 }
 
 void DataController::OnApplicationQuit() {
   if (!IsTheKeeper()) return;
   SaveData();
-  platform::Log::Error("======== Quitting: player record saved ========");
+  platform::Log::Debug("======== Quitting: player record saved ========");
 }
 
 void DataController::LoadAllData() {

@@ -95,7 +95,7 @@ void GameController::LoadLevel() {
     return;
   }
   SaveData& save = _datacontrol->saveData;
-  Log::Error("======currentLevel {}", save.currentLevel);
+  Log::Debug("======currentLevel {}", save.currentLevel);
   if (save.currentLevel > _datacontrol->maxLevel - 1) save.currentLevel = 0;
 
   const auto& rows = DataParam::createLevel.get().info;
@@ -110,7 +110,7 @@ void GameController::LoadLevel() {
     Log::Error("GameController: the catalogue is empty; playing template {}", prefab);
   }
   pathTemp = "Levels/Level" + std::to_string(prefab);
-  Log::Error("======level template {}", pathTemp);
+  Log::Debug("======level template {}", pathTemp);
   level = Resources::Load<Prefab>(pathTemp);
   if (level) {
     GameObject* instanceRoot = level->Instantiate();
@@ -122,7 +122,7 @@ void GameController::LoadLevel() {
   if (txtCrrLevel) {
     txtCrrLevel->SetTerm("Level");
     txtLevelOld = txtCrrLevel->GetText();
-    Log::Error("======level label '{}'", txtLevelOld);
+    Log::Debug("======level label '{}'", txtLevelOld);
   }
   MyFirebase::PLAY_LEVEL_EVENT(lv);
 }
@@ -188,7 +188,7 @@ void GameController::ShowOutcome(bool won) {
   } else {
     MyFirebase::LOSE_LEVEL_EVENT(lv);
   }
-  Log::Error("======level {} {}", lv, won ? "won" : "lost");
+  Log::Debug("======level {} {}", lv, won ? "won" : "lost");
 }
 
 Routine GameController::SetPanel(float seconds, Objects items) {
@@ -240,7 +240,7 @@ void GameController::SetZoomInfo(Transform* _pointZoom, float _maxOrtho, float _
   speedMoveCam = _speedMoveCam;
   maxOrthoTemp = _maxOrtho + 0.5f;
   donezoom = 0;
-  Log::Error("======maxOrtho {} maxOrthoTemp {}", maxOrtho, maxOrthoTemp);
+  Log::Debug("======maxOrtho {} maxOrthoTemp {}", maxOrtho, maxOrthoTemp);
 }
 
 void GameController::FixedUpdate() { OnUpdateResult(Time::GetDeltaTime()); }
@@ -261,10 +261,10 @@ void GameController::OnUpdateResult(float deltaTime) {
   const float size = camera->orthographicSize;
   if (donezoom == 0 && size >= maxOrthoTemp) {
     donezoom = 1;
-    Log::Error("======done zoom in");
+    Log::Debug("======done zoom in");
   } else if (donezoom == 1 && size <= maxOrtho) {
     donezoom = 2;
-    Log::Error("======done zoom out");
+    Log::Debug("======done zoom out");
   }
 }
 
@@ -298,7 +298,7 @@ void GameController::Back(int id) {
   }
   if (id == 2) AdvanceLevel();
   if (!_levelmanager) {
-    Log::Error("======Back: no level is loaded");
+    Log::Debug("======Back: no level is loaded");
     return;
   }
   MenuController::stateUI = 1;
@@ -375,7 +375,7 @@ void GameController::BtnOK() {
     return;
   }
   AdvanceLevel(&typed);
-  Log::Error("======hightestLevel {}", _datacontrol->saveData.hightestLevel);
+  Log::Debug("======hightestLevel {}", _datacontrol->saveData.hightestLevel);
   SceneManager::LoadScene(kGamePlay);
   HideNativeAd();
 }
@@ -409,7 +409,7 @@ void GameController::SetOldTransButton() {
   if (btnBack) oldtransBack = btnBack->GetTransform()->GetPosition().y;
   if (btnShop) oldtransShop = btnShop->GetTransform()->GetPosition().y;
   if (btnHint) oldtransHint = btnHint->GetTransform()->GetPosition().y;
-  Log::Error("======buttons hidden at {} {} {}", oldtransBack, oldtransShop, oldtransHint);
+  Log::Debug("======buttons hidden at {} {} {}", oldtransBack, oldtransShop, oldtransHint);
 }
 
 void GameController::MoveBtn() {
