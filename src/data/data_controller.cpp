@@ -48,7 +48,7 @@ void DataController::ReadPlayer(const std::string& value) {
   std::string error;
   if (!ParseSaveData(value, saveData, &error)) {
     lastReadFailed_ = true;
-    platform::Log::Error("DataController::ReadPlayer: the stored player record is unreadable ({}); keeping the "
+    platform::Log::Error("the stored player record is unreadable ({}); keeping the "
                          "record as it was",
                          error);
   }
@@ -60,16 +60,13 @@ void DataController::SaveData() {
   SetSaveTemp();
   platform::PlayerPrefs::SetString(DataParam::SAVEDATA, tempSaveData);
   if (!platform::PlayerPrefs::Save()) {
-    platform::Log::Error("DataController::SaveData: the player record could not be written; it is kept in memory "
+    platform::Log::Error("the player record could not be written; it is kept in memory "
                          "and written again at the next loss of focus");
   }
 }
 
 void DataController::CallGDPR() {
-  if (!GDPR) {
-    platform::Log::Error("DataController::CallGDPR: no consent object is set; the consent flow cannot start");
-    return;
-  }
+  ERR_FAIL_IF(!GDPR, "no consent object is set; the consent flow cannot start");
   GDPR->SetActive(true);
 }
 

@@ -90,10 +90,7 @@ void GameController::Start() {
 }
 
 void GameController::LoadLevel() {
-  if (!_datacontrol) {
-    Log::Error("GameController: no DataController; the level cannot be chosen");
-    return;
-  }
+  ERR_FAIL_IF(!_datacontrol, "no DataController; the level cannot be chosen");
   SaveData& save = _datacontrol->saveData;
   Log::Debug("======currentLevel {}", save.currentLevel);
   if (save.currentLevel > _datacontrol->maxLevel - 1) save.currentLevel = 0;
@@ -335,10 +332,7 @@ void GameController::Next() {
 }
 
 void GameController::BtnShop() {
-  if (!Shop) {
-    Log::Error("GameController: the hand shop is not in this build");
-    return;
-  }
+  ERR_FAIL_IF(!Shop, "the hand shop is not in this build");
   Shop->OpenMe();
   if (Shop->rect) Tweens::AnchorPosX(Shop->rect.Get(), 0, 0.5f).SetEase(Ease::OutBack);
   if (Shop->canvas) Tweens::Fade(Shop->canvas.Get(), 1, 0.5f);
