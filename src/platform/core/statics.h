@@ -8,20 +8,26 @@
 //     (HandControl, LevelManager). `Singleton1<T>` keeps its one instance in one.
 //   - `ServiceSlot<S>`: an outside service behind an interface. The app installs the real local
 //     implementation, a test installs a scripted fake from tests/support, and with nothing
-//     installed callers get a null service and one warning. Worker threads live only inside an
-//     implementation and hand results back with `MainThreadQueue::Main().Post(...)`, which the
-//     engine drains once a frame, so game code never sees another thread:
+//     installed callers get a null service that does nothing, and one warning.
 //
+//   // src/platform/services/clock.h: the interface, its null answer and the facade.
 //   class ClockService { public: virtual ~ClockService() = default; virtual double Now() = 0; };
-//   class NullClock : public ClockService { double Now() override { return 0; } };
-//   struct Clocks {  // the facade game code calls: Clocks::Now()
+//   class NullClock : public ClockService { public: double Now() override { return 0; } };
+//   struct Clocks {
 //     static inline ServiceSlot<ClockService> service{std::make_shared<NullClock>()};
-//     static double Now() { return service.Get().Now(); }
+//     static double Now() { return service.Get().Now(); }  // what game code calls
 //   };
-//   // src/app/: the real one.       Clocks::service.Install(std::make_shared<SystemClock>());
-//   // tests/support/: a scripted fake, set by the test.
+//   // src/app/: the real local implementation, installed once the engine exists.
+//   Clocks::service.Install(std::make_shared<SystemClock>());
+//   // tests/support/: a scripted fake; the test installs it and sets its answers.
 //   struct FakeClock : ClockService { double now = 5; double Now() override { return now; } };
-//   FakeClock& fake = Clocks::service.Install(std::make_shared<FakeClock>());  fake.now = 9;
+//   Clocks::service.Install(std::make_shared<FakeClock>()).now = 9;  // until the next Engine
+//
+// Worker threads live only inside an implementation: a slow call runs on the implementation's
+// own thread and ends with `MainThreadQueue::Main().Post([=] { done(result); })`, which the
+// engine drains once a frame, so game code never sees another thread; its destructor joins its
+// threads (a new Engine lets go of every installed service). Everything else here is
+// main-thread only.
 
 #include <functional>
 #include <memory>
