@@ -24,13 +24,18 @@ using namespace platform;
 
 namespace {
 
+// The network answer of a played level: reachable, so no warning popup interrupts it.
+struct Reachable : ReachabilityService {
+  NetworkReachability GetReachability() override { return NetworkReachability::ReachableViaLocalAreaNetwork; }
+};
+
 class PlayedLevel {
  public:
   PlayedLevel() {
     Log::SetConsoleOutput(false);
     Log::SetEnabled(false);
     engine_ = std::make_unique<Engine>();
-    Network::InstallFake();
+    Network::service.Install(std::make_shared<Reachable>());
     game::InstallGame(*engine_);
     game::CreatePersistentObjects();
     game::DataParam::LoadInfoLevel();

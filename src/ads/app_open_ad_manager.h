@@ -21,7 +21,7 @@ namespace game {
 class AppOpenAdManager : public platform::Component {
  public:
   /// The first manager created; later ones leave it alone.
-  static inline platform::Static<platform::Ref<AppOpenAdManager>> instance{};
+  static inline platform::Instance<AppOpenAdManager> instance{};
 
   /// The current manager, or null when none exists.
   static AppOpenAdManager* Get() { return instance.get().Get(); }

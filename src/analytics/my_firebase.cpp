@@ -3,6 +3,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/process_settings.h"
 #include "platform/core/time.h"
 
 namespace game {
@@ -10,9 +11,10 @@ namespace game {
 using platform::Log;
 
 void MyFirebase::Awake() {
+  // Both are wishes for the run; the app applies them to the process (frame pacing, log switch).
   platform::Time::SetTargetFrameRate(60);
-  Log::SetEnabled(debug);
-  if (!instance.get()) instance = platform::Ref<MyFirebase>(this);
+  platform::ProcessSettings::SetLogEnabled(debug);
+  instance.Claim(this);
   platform::DontDestroyOnLoad(GetGameObject());
 }
 
@@ -22,11 +24,11 @@ std::string MyFirebase::ZeroFill(int value) {
   return "";
 }
 
-void MyFirebase::PLAY_LEVEL_EVENT(int value) { Log::Info("analytics: play_level_{}{}", ZeroFill(value), value); }
+void MyFirebase::PLAY_LEVEL_EVENT(int value) { Log::Debug("analytics: play_level_{}{}", ZeroFill(value), value); }
 
-void MyFirebase::WIN_LEVEL_EVENT(int value) { Log::Info("analytics: win_level_{}{}", ZeroFill(value), value); }
+void MyFirebase::WIN_LEVEL_EVENT(int value) { Log::Debug("analytics: win_level_{}{}", ZeroFill(value), value); }
 
-void MyFirebase::LOSE_LEVEL_EVENT(int value) { Log::Info("analytics: lose_level_{}{}", ZeroFill(value), value); }
+void MyFirebase::LOSE_LEVEL_EVENT(int value) { Log::Debug("analytics: lose_level_{}{}", ZeroFill(value), value); }
 
 void MyFirebase::Reflect(platform::TypeBuilder<MyFirebase>& t) {
   t.Field("testLv", &MyFirebase::testLv)

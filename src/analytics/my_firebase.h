@@ -16,7 +16,7 @@ class MyFirebase : public platform::Component {
  public:
   /// Shows the level-test controls on the gameplay screen (unless `anUI` is set).
   bool testLv = false;
-  /// Diagnostic logging on; a release build turns it off.
+  /// Diagnostic logging on; a release build turns it off (the app applies it to the process).
   bool debug = true;
   /// No interstitial, app-open, banner or native ad for the run.
   bool anAds = false;
@@ -24,9 +24,11 @@ class MyFirebase : public platform::Component {
   bool anUI = false;
 
   /// The first component created; later ones leave it alone.
-  static inline platform::Static<platform::Ref<MyFirebase>> instance{};
-  static MyFirebase* Get() { return instance.get().Get(); }
+  static inline platform::Instance<MyFirebase> instance{};
+  static MyFirebase* Get() { return instance.Get(); }
 
+  /// On creation: asks for 60 frames a second and the log switch `debug`, registers itself
+  /// unless one is registered, and survives scene loads.
   void Awake() override;
 
   /// A level has been put on the gameplay screen; `value` is the one-based level number.

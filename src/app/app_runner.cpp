@@ -8,6 +8,7 @@
 
 #include "app/boot.h"
 #include "app/input_script.h"
+#include "app/screen_shake_vibration.h"
 #include "gameplay/level_validator.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_system.h"
@@ -17,10 +18,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
+#include "platform/core/process_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/services/reachability.h"
 #include "platform/services/url_opener.h"
-#include "platform/services/vibration.h"
 
 namespace game {
 
@@ -64,6 +65,7 @@ bool RunHeadless(Engine& engine, RenderDevice& device, const AppOptions& options
     if (options.frames == 0 && frame > 0 && (!player || player->IsFinished())) break;
     if (player) player->QueueDue(engine, (frame + 1) * static_cast<double>(kHeadlessFrame));
     engine.Step(kHeadlessFrame);
+    ProcessSettings::ApplyToProcess();
     if (options.screenshotEvery > 0 && (frame + 1) % options.screenshotEvery == 0) {
       char name[32];
       std::snprintf(name, sizeof name, "frame_%06d.png", frame + 1);
@@ -85,6 +87,7 @@ bool RunWindow(Engine& engine, SdlPlatform& platform, const AppOptions& options,
     last = now;
     if (player) player->QueueDue(engine, now - start);
     engine.Step(seconds);
+    ProcessSettings::ApplyToProcess();
     if (options.screenshotEvery > 0 && (frame + 1) % options.screenshotEvery == 0) {
       char name[32];
       std::snprintf(name, sizeof name, "frame_%06d.png", frame + 1);
@@ -101,17 +104,28 @@ bool RunWindow(Engine& engine, SdlPlatform& platform, const AppOptions& options,
 }  // namespace
 
 void InstallLocalServices(const AppOptions& options) {
-  Network::Install(std::make_shared<LocalReachability>(options.offline));
-  Vibration::Install(std::make_shared<ScreenShakeVibration>());
-  // A headless run is a test or a demo: addresses are recorded, no browser opens.
+  Network::service.Install(std::make_shared<LocalReachability>(options.offline));
+  Vibration::service.Install(std::make_shared<ScreenShakeVibration>());
+  // A headless run is a test or a demo: addresses are logged, no browser opens.
   if (options.mode == AppOptions::Mode::Window) {
-    Browser::Install(std::make_shared<SystemUrlOpener>());
+    Browser::service.Install(std::make_shared<SystemUrlOpener>());
   } else {
-    Browser::InstallFake();
+    Browser::service.Install(std::make_shared<HeadlessUrlOpener>());
   }
 }
 
+ProcessLogScope::ProcessLogScope(const AppOptions& options)
+    : enabled_(Log::IsEnabled()), consoleLevel_(Log::GetConsoleLevel()) {
+  Log::SetConsoleLevel(options.verbose ? LogLevel::Debug : LogLevel::Warning);
+}
+
+ProcessLogScope::~ProcessLogScope() {
+  Log::SetEnabled(enabled_);
+  Log::SetConsoleLevel(consoleLevel_);
+}
+
 int RunApp(const AppOptions& options, std::string* error) {
+  const ProcessLogScope logScope(options);
   std::optional<InputScriptPlayer> player;
   if (!options.inputFile.empty()) {
     InputScript script;
@@ -154,6 +168,7 @@ int RunApp(const AppOptions& options, std::string* error) {
 
   if (options.mode == AppOptions::Mode::ValidateLevels) {
     if (!Boot(*engine, {options.scene, 0}, error)) return kExitUsage;
+    ProcessSettings::ApplyToProcess();
     LevelValidator validator(*engine);
     const std::optional<int> only = options.level > 0 ? std::optional<int>(options.level - 1) : std::nullopt;
     const int failures = validator.Run(std::cout, only);
@@ -163,6 +178,7 @@ int RunApp(const AppOptions& options, std::string* error) {
     return kExitOk;
   }
   if (!Boot(*engine, {options.scene, options.level}, error)) return kExitUsage;
+  ProcessSettings::ApplyToProcess();  // what the persistent objects asked for as they woke
   const bool ran = headless ? RunHeadless(*engine, device, options, player, error)
                             : RunWindow(*engine, *platform, options, player, error);
   if (!ran) return kExitFailed;

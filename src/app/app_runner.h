@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "platform/core/log.h"
 
 namespace game {
 
@@ -15,8 +16,23 @@ enum ExitStatus { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 
 /// Installs the services of a real run into the current engine: reachability from the
 /// machine's routes (unreachable with --offline), the screen-shake vibration, and the system
-/// browser in a window run (a headless run records addresses instead of opening them).
+/// browser in a window run (a headless run logs addresses instead of opening them).
 void InstallLocalServices(const AppOptions& options);
+
+/// The process log settings of one run: shows everything on the console with --verbose
+/// (warnings and errors otherwise) and puts the log switch and console level back as they
+/// were when the run ends, whatever the game switched in between.
+class ProcessLogScope {
+ public:
+  explicit ProcessLogScope(const AppOptions& options);
+  ~ProcessLogScope();
+  ProcessLogScope(const ProcessLogScope&) = delete;
+  ProcessLogScope& operator=(const ProcessLogScope&) = delete;
+
+ private:
+  bool enabled_;
+  platform::LogLevel consoleLevel_;
+};
 
 /// Runs one session; returns its exit status, with a one-line reason in `error` when it is
 /// not kExitOk.

@@ -1,7 +1,7 @@
 #pragma once
 // The reelhand command line: what a run does (play in a window, run headless), which scene
 // and level it starts with, how many frames, the input script, screenshots, the preference
-// file, the screen size and whether the network is forced off.
+// file, the screen size, whether the network is forced off and how much the log shows.
 
 #include <string>
 #include <vector>
@@ -35,6 +35,8 @@ struct AppOptions {
   int height = 960;
   /// Network reachability reports unreachable.
   bool offline = false;
+  /// The console shows every log line (traces too), not only warnings and errors.
+  bool verbose = false;
   /// Print the usage and exit.
   bool help = false;
 };

@@ -20,7 +20,7 @@ namespace game {
 class MusicController : public platform::Component {
  public:
   /// The one live controller; a later one destroys itself at creation.
-  static inline platform::Static<platform::Ref<MusicController>> instance{};
+  static inline platform::Instance<MusicController> instance{};
   static MusicController* Get() { return instance.get().Get(); }
 
   /// Background music; this controller only mutes and unmutes it.

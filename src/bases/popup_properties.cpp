@@ -21,7 +21,7 @@ void PopupProperties::SetRect(bool effect) {
   rect->SetOffsetMax({0, 0});
   rect->SetLocalPosition({0, 0, 0});
   cameraX = static_cast<float>(Screen::GetHeight() / 2);
-  Log::Error("======popup cameraX {}", cameraX);
+  Log::Debug("======popup cameraX {}", cameraX);
 }
 
 void PopupProperties::OpenMe() { GetGameObject()->SetActive(true); }

@@ -15,24 +15,6 @@
 
 namespace game {
 
-namespace detail {
-
-/// The unqualified name of T ("Observer" for game::Observer), taken from the compiler's own
-/// spelling of this function so no registration is needed.
-template <class T>
-std::string_view ShortTypeName() {
-  std::string_view name = __PRETTY_FUNCTION__;
-  const auto start = name.find("T = ");
-  if (start == std::string_view::npos) return "component";
-  name.remove_prefix(start + 4);
-  name = name.substr(0, name.find_first_of(";]"));
-  const auto colon = name.rfind("::");
-  if (colon != std::string_view::npos) name.remove_prefix(colon + 2);
-  return name;
-}
-
-}  // namespace detail
-
 /// Derive as `class Observer : public Singleton1<Observer>`. A derived class that overrides
 /// OnDestroy must call `Singleton1<T>::OnDestroy()` so the accessor learns of the destruction.
 template <class T>
@@ -47,40 +29,43 @@ class Singleton1 : public platform::Component {
   void OnDestroy() override { destroyed_ = true; }
 
  private:
-  static inline platform::Static<platform::Ref<T>> instance_{};
+  // Both are engine statics: every new Engine starts with no instance and nothing destroyed.
+  static inline platform::Instance<T> instance_{};
   static inline platform::Static<bool> destroyed_{false};
-  // Recursive: creating the instance runs its Awake, which may itself ask for the instance.
+  // The accessor is serialised so two callers can never make two instances. Recursive:
+  // creating the instance runs its Awake, which may itself ask for the instance.
   static inline std::recursive_mutex lock_;
 };
 
 template <class T>
 T* Singleton1<T>::Instance() {
   std::lock_guard guard(lock_);
-  const std::string_view typeName = detail::ShortTypeName<T>();
+  // Named only on the rare paths: the name is worked out from the type at each call.
+  auto typeName = [] { return platform::ShortTypeName(typeid(T)); };
   if (destroyed_) {
     // Late callers (a scene tearing down after the instance went) get nothing rather than a
     // fresh object that would outlive everything.
-    platform::Log::Warning("[Singleton] Instance '{}' already destroyed; returning null", typeName);
+    platform::Log::Warning("[Singleton] Instance '{}' already destroyed; returning null", typeName());
     return nullptr;
   }
-  if (T* stored = instance_.get().Get()) return stored;
+  if (T* stored = instance_.Get()) return stored;
 
   const std::vector<T*> found = platform::GameObject::FindObjectsOfType<T>();
   if (!found.empty()) {
     if (found.size() > 1) {
       platform::Log::Error("[Singleton] {} instances of '{}' exist; there should never be more than one",
-                           found.size(), typeName);
+                           found.size(), typeName());
     }
-    instance_ = platform::Ref<T>(found.front());
+    instance_.TakeOver(found.front());
     return found.front();
   }
 
-  platform::GameObject* holder = platform::GameObject::Create("(singleton) " + std::string(typeName));
+  platform::GameObject* holder = platform::GameObject::Create("(singleton) " + typeName());
   T* created = holder->AddComponent<T>();
-  instance_ = platform::Ref<T>(created);
+  instance_.TakeOver(created);
   platform::DontDestroyOnLoad(holder);
-  platform::Log::Info("[Singleton] An instance of '{}' was needed, so '{}' was created and kept across scene loads",
-                      typeName, holder->GetName());
+  platform::Log::Debug("[Singleton] An instance of '{}' was needed, so '{}' was created and kept across scene loads",
+                       typeName(), holder->GetName());
   return created;
 }
 

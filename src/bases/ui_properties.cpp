@@ -17,7 +17,7 @@ bool UIProperties::CheckInternet() const {
 
 void UIProperties::ShowWarningInternetPanel() {
   // The popup itself arrives with the menus; until then the player learns it from the log.
-  Log::Error("======no internet: the action needs the network");
+  Log::Debug("======no internet: the action needs the network");
   if (warningInternetPanel) {
     warningInternetPanel->OpenMe1();
     warningInternetPanel->GetTransform()->SetAsLastSibling();

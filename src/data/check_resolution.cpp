@@ -57,8 +57,8 @@ void CheckResolution::Resolution() {
     // Each screen's canvas keeps its own balance then; only the camera adapts.
     platform::Log::Info("CheckResolution: no canvas scaler on '{}'; only the camera adapts", GetGameObject()->GetName());
   }
-  platform::Log::Error("======== Screen {} x {}, ratio {} ========", width, height, checkResolution);
-  platform::Log::Error("======== Screen class: {} (camera size {}, canvas balance {}) ========",
+  platform::Log::Debug("======== Screen {} x {}, ratio {} ========", width, height, checkResolution);
+  platform::Log::Debug("======== Screen class: {} (camera size {}, canvas balance {}) ========",
                        ClassName(fit.screenClass), orthoSiz, fit.matchWidthOrHeight);
 
   if (!checkBegin) return;
@@ -78,7 +78,7 @@ void CheckResolution::SetOrthoSizeForMultiDevice() {
     return;
   }
   camera->orthographicSize = orthoSiz;
-  platform::Log::Error("======== Camera size {} ========", orthoSiz);
+  platform::Log::Debug("======== Camera size {} ========", orthoSiz);
 }
 
 void CheckResolution::Reflect(platform::TypeBuilder<CheckResolution>& t) {

@@ -33,7 +33,7 @@ class CheckResolution : public Singleton1<CheckResolution> {
   static constexpr float kTallestRatio = 0.42352941f;
 
   /// The first CheckResolution created; it survives every scene change. Not owned.
-  static inline platform::Static<platform::Ref<CheckResolution>> instance{};
+  static inline platform::Instance<CheckResolution> instance{};
   /// True until the first classification of the run has published the camera extents.
   static inline platform::Static<bool> checkBegin{true};
 

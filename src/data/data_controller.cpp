@@ -14,20 +14,20 @@ void DataController::Awake() {
   if (instance.get() == nullptr) instance = platform::Ref<DataController>(this);
   LoadAllData();
   platform::DontDestroyOnLoad(GetGameObject());
-  platform::Log::Error("======== DataController ready: level {}, highest {}, session {} ========",
+  platform::Log::Debug("======== DataController ready: level {}, highest {}, session {} ========",
                        saveData.currentLevel, saveData.hightestLevel, saveData.session);
 }
 
 void DataController::OnApplicationFocus(bool hasFocus) {
   if (hasFocus || !IsTheKeeper()) return;
   SaveData();
-  platform::Log::Error("======== Focus lost: player record saved ========");
+  platform::Log::Debug("======== Focus lost: player record saved ========");
 }
 
 void DataController::OnApplicationQuit() {
   if (!IsTheKeeper()) return;
   SaveData();
-  platform::Log::Error("======== Quitting: player record saved ========");
+  platform::Log::Debug("======== Quitting: player record saved ========");
 }
 
 void DataController::LoadAllData() {
@@ -48,7 +48,7 @@ void DataController::ReadPlayer(const std::string& value) {
   std::string error;
   if (!ParseSaveData(value, saveData, &error)) {
     lastReadFailed_ = true;
-    platform::Log::Error("DataController::ReadPlayer: the stored player record is unreadable ({}); keeping the "
+    platform::Log::Error("the stored player record is unreadable ({}); keeping the "
                          "record as it was",
                          error);
   }
@@ -60,16 +60,13 @@ void DataController::SaveData() {
   SetSaveTemp();
   platform::PlayerPrefs::SetString(DataParam::SAVEDATA, tempSaveData);
   if (!platform::PlayerPrefs::Save()) {
-    platform::Log::Error("DataController::SaveData: the player record could not be written; it is kept in memory "
+    platform::Log::Error("the player record could not be written; it is kept in memory "
                          "and written again at the next loss of focus");
   }
 }
 
 void DataController::CallGDPR() {
-  if (!GDPR) {
-    platform::Log::Error("DataController::CallGDPR: no consent object is set; the consent flow cannot start");
-    return;
-  }
+  ERR_FAIL_IF(!GDPR, "no consent object is set; the consent flow cannot start");
   GDPR->SetActive(true);
 }
 

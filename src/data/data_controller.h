@@ -23,7 +23,7 @@ class DataController : public platform::Component {
   /// The live record; replaced as a whole by a load, otherwise changed in place by the screens.
   game::SaveData saveData;
   /// The keeper every other screen uses: the first one created. Reads null once it is destroyed.
-  static inline platform::Static<platform::Ref<DataController>> instance{};
+  static inline platform::Instance<DataController> instance{};
   /// The keeper, or null before one exists.
   static DataController* Get() { return instance.get().Get(); }
   /// Number of levels the game offers (content count, set in the scene).

@@ -41,7 +41,7 @@ bool DataParam::TemplateExists(const InfoCreateLevel& row) {
 
 void DataParam::LoadInfoLevel() {
   if (IsNoRecordText(wwwLevel.get())) {
-    platform::Log::Error("======== No remote level catalogue: reading the local one ========");
+    platform::Log::Debug("======== No remote level catalogue: reading the local one ========");
     ReadFromLocal();
     return;
   }
@@ -51,22 +51,22 @@ void DataParam::LoadInfoLevel() {
     CreateLevel read;
     const std::string fault = RemoteFault(json.get(), read);
     if (fault.empty()) {
-      platform::Log::Error("======== Level catalogue from remote configuration: {} rows ========", read.info.size());
+      platform::Log::Debug("======== Level catalogue from remote configuration: {} rows ========", read.info.size());
       createLevel = std::move(read);
       return;
     }
     // Valid JSON but no usable catalogue: treated like a syntax error, though not remembered,
     // since only the syntax check is meant to stick for the run.
-    platform::Log::Error("======== Remote level catalogue unusable ({}): reading the local one ========", fault);
+    platform::Log::Debug("======== Remote level catalogue unusable ({}): reading the local one ========", fault);
     ReadFromLocal();
     return;
   }
-  platform::Log::Error("======== Remote level catalogue is not valid JSON: reading the local one ========");
+  platform::Log::Debug("======== Remote level catalogue is not valid JSON: reading the local one ========");
   ReadFromLocal();
 }
 
 void DataParam::ReadFromLocal() {
-  platform::Log::Error("======== Reading the local level catalogue ========");
+  platform::Log::Debug("======== Reading the local level catalogue ========");
   path = kLocalName;
   const std::string resource = kLocalFolder + path.get();
   textAsset = platform::Resources::Load<platform::TextAsset>(resource);
@@ -95,7 +95,7 @@ void DataParam::ReadFromLocal() {
     }
   }
   createLevel->version = "ver" + platform::Application::GetVersion();
-  platform::Log::Error("======== Local level catalogue: {} rows, {} ========", createLevel->info.size(),
+  platform::Log::Debug("======== Local level catalogue: {} rows, {} ========", createLevel->info.size(),
                        createLevel->version);
 }
 

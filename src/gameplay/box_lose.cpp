@@ -8,7 +8,7 @@
 namespace game {
 
 void BoxLose::OnCollisionEnter(const platform::Collision& collision) {
-  platform::Log::Error("======BoxLose hit by {}", collision.gameObject ? collision.gameObject->GetName() : "?");
+  platform::Log::Debug("======BoxLose hit by {}", collision.gameObject ? collision.gameObject->GetName() : "?");
   if (HandControl* hand = HandControl::Get()) hand->CollisionLose(collision);
 }
 

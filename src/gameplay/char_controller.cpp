@@ -30,7 +30,7 @@ void CharController::Awake() {
 
 void CharController::Start() {
   PlayAnim("Normal_Loop", true);
-  Log::Error("======character idle");
+  Log::Debug("======character idle");
 }
 
 void CharController::PlayAnim(const std::string& name, bool loop) {
@@ -83,7 +83,7 @@ void CharController::Update() {
     SetAll(objectOnableLose, true);
     donePlayAnim = true;
   }
-  Log::Error("======character reaction {}", hand->isWin && hand->count != 1 ? "win" : "lose");
+  Log::Debug("======character reaction {}", hand->isWin && hand->count != 1 ? "win" : "lose");
 }
 
 void CharController::Reflect(TypeBuilder<CharController>& t) {

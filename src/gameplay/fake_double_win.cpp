@@ -29,7 +29,7 @@ void FakeDoubleWin::offObject(const std::any& da) {
     platform::Log::Warning("FakeDoubleWin '{}': \"{}\" came without a holder id", GetGameObject()->GetName(), winDouble);
     return;
   }
-  platform::Log::Error("======FakeDoubleWin {} told to keep {}", id, *keeper);
+  platform::Log::Debug("======FakeDoubleWin {} told to keep {}", id, *keeper);
   if (*keeper != id) isReturn = true;
 }
 

@@ -17,7 +17,7 @@ class MusicController;
 class FixedJoystick : public platform::Joystick {
  public:
   /// The joystick of the scene.
-  static inline platform::Static<platform::Ref<FixedJoystick>> instance{};
+  static inline platform::Instance<FixedJoystick> instance{};
   static FixedJoystick* Get() { return instance.get().Get(); }
 
   /// A pointer is pressed on the joystick.

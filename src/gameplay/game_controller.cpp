@@ -76,12 +76,9 @@ void GameController::Start() {
 }
 
 void GameController::LoadLevel() {
-  if (!_datacontrol) {
-    Log::Error("GameController: no DataController; the level cannot be chosen");
-    return;
-  }
+  ERR_FAIL_IF(!_datacontrol, "no DataController; the level cannot be chosen");
   SaveData& save = _datacontrol->saveData;
-  Log::Error("======currentLevel {}", save.currentLevel);
+  Log::Debug("======currentLevel {}", save.currentLevel);
   if (save.currentLevel > _datacontrol->maxLevel - 1) save.currentLevel = 0;
 
   const auto& rows = DataParam::createLevel.get().info;
@@ -96,7 +93,7 @@ void GameController::LoadLevel() {
     Log::Error("GameController: the catalogue is empty; playing template {}", prefab);
   }
   pathTemp = "Levels/Level" + std::to_string(prefab);
-  Log::Error("======level template {}", pathTemp);
+  Log::Debug("======level template {}", pathTemp);
   level = Resources::Load<Prefab>(pathTemp);
   if (level) {
     GameObject* instanceRoot = level->Instantiate();
@@ -108,7 +105,7 @@ void GameController::LoadLevel() {
   if (txtCrrLevel) {
     txtCrrLevel->SetTerm("Level");
     txtLevelOld = txtCrrLevel->GetText();
-    Log::Error("======level label '{}'", txtLevelOld);
+    Log::Debug("======level label '{}'", txtLevelOld);
   }
   MyFirebase::PLAY_LEVEL_EVENT(lv);
 }

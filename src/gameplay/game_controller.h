@@ -39,7 +39,7 @@ class GameController : public UIProperties {
   using Objects = std::vector<platform::Ref<platform::GameObject>>;
 
   /// The live gameplay screen.
-  static inline platform::Static<platform::Ref<GameController>> instance{};
+  static inline platform::Instance<GameController> instance{};
   static GameController* Get() { return instance.get().Get(); }
 
   platform::Ref<DataController> _datacontrol;

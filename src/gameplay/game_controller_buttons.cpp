@@ -61,7 +61,7 @@ void GameController::Back(int id) {
   }
   if (id == 2) AdvanceLevel();
   if (!_levelmanager) {
-    Log::Error("======Back: no level is loaded");
+    Log::Debug("======Back: no level is loaded");
     return;
   }
   MenuController::stateUI = 1;
@@ -98,10 +98,7 @@ void GameController::Next() {
 }
 
 void GameController::BtnShop() {
-  if (!Shop) {
-    Log::Error("GameController: the hand shop is not in this build");
-    return;
-  }
+  ERR_FAIL_IF(!Shop, "the hand shop is not in this build");
   Shop->OpenMe();
   if (Shop->rect) Tweens::AnchorPosX(Shop->rect.Get(), 0, 0.5f).SetEase(Ease::OutBack);
   if (Ref<SelectHand> shop = Shop.As<SelectHand>(); shop && shop->canvas) Tweens::Fade(shop->canvas.Get(), 1, 0.5f);
@@ -138,7 +135,7 @@ void GameController::BtnOK() {
     return;
   }
   AdvanceLevel(&typed);
-  Log::Error("======hightestLevel {}", _datacontrol->saveData.hightestLevel);
+  Log::Debug("======hightestLevel {}", _datacontrol->saveData.hightestLevel);
   SceneManager::LoadScene(kGamePlay);
   HideNativeAd();
 }
@@ -162,7 +159,7 @@ void GameController::SetOldTransButton() {
   if (btnBack) oldtransBack = btnBack->GetTransform()->GetPosition().y;
   if (btnShop) oldtransShop = btnShop->GetTransform()->GetPosition().y;
   if (btnHint) oldtransHint = btnHint->GetTransform()->GetPosition().y;
-  Log::Error("======buttons hidden at {} {} {}", oldtransBack, oldtransShop, oldtransHint);
+  Log::Debug("======buttons hidden at {} {} {}", oldtransBack, oldtransShop, oldtransHint);
 }
 
 void GameController::MoveBtn() {

@@ -56,7 +56,7 @@ void GameController::ShowOutcome(bool won) {
   } else {
     MyFirebase::LOSE_LEVEL_EVENT(lv);
   }
-  Log::Error("======level {} {}", lv, won ? "won" : "lost");
+  Log::Debug("======level {} {}", lv, won ? "won" : "lost");
 }
 
 std::string GameController::PanelTerm(bool won) {

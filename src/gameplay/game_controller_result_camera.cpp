@@ -22,7 +22,7 @@ void GameController::SetZoomInfo(Transform* _pointZoom, float _maxOrtho, float _
   speedMoveCam = _speedMoveCam;
   maxOrthoTemp = _maxOrtho + 0.5f;
   donezoom = 0;
-  Log::Error("======maxOrtho {} maxOrthoTemp {}", maxOrtho, maxOrthoTemp);
+  Log::Debug("======maxOrtho {} maxOrthoTemp {}", maxOrtho, maxOrthoTemp);
 }
 
 void GameController::FixedUpdate() { OnUpdateResult(Time::GetDeltaTime()); }
@@ -43,10 +43,10 @@ void GameController::OnUpdateResult(float deltaTime) {
   const float size = camera->orthographicSize;
   if (donezoom == 0 && size >= maxOrthoTemp) {
     donezoom = 1;
-    Log::Error("======done zoom in");
+    Log::Debug("======done zoom in");
   } else if (donezoom == 1 && size <= maxOrtho) {
     donezoom = 2;
-    Log::Error("======done zoom out");
+    Log::Debug("======done zoom out");
   }
 }
 

@@ -184,7 +184,7 @@ void HandControl::ApplyRopeLength() {
       if (_levelmanager) _levelmanager->lstPiece.clear();
       GetTransform()->SetPosition({originHand.x, originHand.y, 0});
       if (body_) body_->SetVelocity({0, 0});
-      Log::Error("======rope reset at {} pieces", n);
+      Log::Debug("======rope reset at {} pieces", n);
       break;
     case RopeBand::Keep:
       break;
@@ -249,7 +249,7 @@ void HandControl::OnTriggerStay(Collider* other) {
       reward->SetAsFirstSibling();
       if (_reward) reward->SetPosition(_reward->GetTransform()->GetPosition());
       ++coutWin;
-      Log::Error("======coutWin {}", coutWin);
+      Log::Debug("======coutWin {}", coutWin);
     }
   }
   if (isDone || SteeringOff()) return;

@@ -54,7 +54,7 @@ class HandControl : public platform::Component {
   platform::Ref<FixedJoystick> joystick;
 
   /// The hand of the level in play.
-  static inline platform::Static<platform::Ref<HandControl>> instance{};
+  static inline platform::Instance<HandControl> instance{};
   static HandControl* Get() { return instance.get().Get(); }
 
   platform::Ref<LevelManager> _levelmanager;

@@ -53,7 +53,7 @@ void LevelManager::Update() {
   if (!_gameController || !camera) return;
   _gameController->SetZoomInfo(point, camera->orthographicSize + zoom, speedZoom, speedMoveCam);
   setZoomDone = true;
-  platform::Log::Error("======result camera armed ({})", hand->isWin ? "win" : "lose");
+  platform::Log::Debug("======result camera armed ({})", hand->isWin ? "win" : "lose");
 }
 
 void LevelManager::Reflect(platform::TypeBuilder<LevelManager>& t) {

@@ -38,7 +38,7 @@ class LevelManager : public platform::Component {
   platform::Ref<GameController> _gameController;
 
   /// The level in play.
-  static inline platform::Static<platform::Ref<LevelManager>> instance{};
+  static inline platform::Instance<LevelManager> instance{};
   static LevelManager* Get() { return instance.get().Get(); }
 
   /// The rope's live piece objects.

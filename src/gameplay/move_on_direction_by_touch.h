@@ -25,7 +25,7 @@ class MoveOnDirectionByTouch : public platform::Component {
   platform::Vector3 lastTouchPosition{0, 0, 0};
   platform::Vector3 posEnd{0, 0, 0};
   platform::Ref<platform::GameObject> hand;
-  static inline platform::Static<platform::Ref<MoveOnDirectionByTouch>> instance{};
+  static inline platform::Instance<MoveOnDirectionByTouch> instance{};
   platform::Ref<FixedJoystick> joystick;
 
   /// The joystick steering step applied to this object.

@@ -35,7 +35,7 @@ bool OnOffLight::IsOn(const AnimationEvent& e) { return e.data && e.GetData().na
 void OnOffLight::EventFunc(TrackEntry& trackEntry, const AnimationEvent& e) {
   if (!IsIdleLoop(trackEntry) || !light) return;
   light->SetActive(IsOn(e));
-  Log::Error("======lamp {}", IsOn(e) ? "on" : "off");
+  Log::Debug("======lamp {}", IsOn(e) ? "on" : "off");
 }
 
 Routine OnOffLight::OnOff() {

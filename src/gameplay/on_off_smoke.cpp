@@ -15,7 +15,7 @@ using namespace platform;
 void OnOffSmoke::EventFunc(TrackEntry& trackEntry, const AnimationEvent& e) {
   if (!IsIdleLoop(trackEntry) || !light) return;
   light->SetTag(IsOn(e) ? tags::kWin : tags::kEnemy);
-  Log::Error("======smoke is {}", IsOn(e) ? "a goal" : "a hazard");
+  Log::Debug("======smoke is {}", IsOn(e) ? "a goal" : "a hazard");
 }
 
 void OnOffSmoke::Reflect(TypeBuilder<OnOffSmoke>& t) { t.Base<OnOffLight>(); }

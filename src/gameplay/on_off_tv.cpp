@@ -14,7 +14,7 @@ using namespace platform;
 void OnOffTv::EventFunc(TrackEntry& trackEntry, const AnimationEvent& e) {
   if (!IsIdleLoop(trackEntry) || !light) return;
   light->SetActive(!IsOn(e));
-  Log::Error("======screen {}", IsOn(e) ? "off" : "on");
+  Log::Debug("======screen {}", IsOn(e) ? "off" : "on");
 }
 
 void OnOffTv::Reflect(TypeBuilder<OnOffTv>& t) { t.Base<OnOffLight>(); }

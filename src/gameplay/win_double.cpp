@@ -9,7 +9,7 @@ namespace game {
 
 void WinDouble::OnTriggerEnter(platform::Collider* other) {
   if (!other->CompareTag(tags::kReward) || !pos) return;
-  platform::Log::Error("======WinDouble caught {}", other->GetGameObject()->GetName());
+  platform::Log::Debug("======WinDouble caught {}", other->GetGameObject()->GetName());
   platform::Transform* caught = other->GetTransform();
   caught->SetParent(GetTransform());
   caught->SetLocalPosition(pos->GetLocalPosition());

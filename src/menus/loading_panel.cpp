@@ -27,8 +27,8 @@ void LoadingPanel::Update() {
   if (currentLoadingOperation) currentLoadingOperation->allowSceneActivation = true;
   DataController* data = DataController::instance.get().Get();
   const int session = data ? data->saveData.session : 0;
-  Log::Error("======showOpenAds {}", static_cast<bool>(DataParam::showOpenAds));
-  Log::Error("======session {}", session);
+  Log::Debug("======showOpenAds {}", static_cast<bool>(DataParam::showOpenAds));
+  Log::Debug("======session {}", session);
   if (!DataParam::showOpenAds) {
     if (session > 1) {
       if (AppOpenAdManager* ads = AppOpenAdManager::Get()) ads->ShowAdIfAvaiable("Loading");

@@ -30,7 +30,7 @@ void MenuController::Start() {
   if (!loadLevelAgain) {
     if (DataParam::createLevel.get().info.empty()) {
       DataParam::LoadInfoLevel();
-      Log::Error("======menu read the level catalogue again");
+      Log::Debug("======menu read the level catalogue again");
     }
     loadLevelAgain = true;
   }

@@ -15,7 +15,7 @@ class TextNeedTranslate;
 
 class MenuController : public UIProperties {
  public:
-  static inline platform::Static<platform::Ref<MenuController>> instance{};
+  static inline platform::Instance<MenuController> instance{};
   /// 1: the menu opens its level list when it starts (set by the gameplay screen's way back).
   static inline platform::Static<int> stateUI{0};
   /// True once a menu of this run has examined the level catalogue.

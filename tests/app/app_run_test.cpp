@@ -15,6 +15,7 @@
 
 #include "app/app_runner.h"
 #include "app/command_line.h"
+#include "app/screen_shake_vibration.h"
 #include "platform/backend/png_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -152,13 +153,13 @@ TEST(AppServicesTest, OfflineRunsReportTheNetworkUnreachable) {
   o.offline = true;
   game::InstallLocalServices(o);
   EXPECT_EQ(platform::Network::GetInternetReachability(), platform::NetworkReachability::NotReachable);
-  EXPECT_NE(dynamic_cast<platform::LocalReachability*>(&platform::Network::GetService()), nullptr);
+  EXPECT_NE(dynamic_cast<platform::LocalReachability*>(&platform::Network::service.Get()), nullptr);
   // A headless run never opens a browser; a window run hands addresses to the system.
-  EXPECT_NE(dynamic_cast<platform::ScriptedUrlOpener*>(&platform::Browser::GetOpener()), nullptr);
-  EXPECT_NE(dynamic_cast<platform::ScreenShakeVibration*>(&platform::Vibration::GetService()), nullptr);
+  EXPECT_NE(dynamic_cast<platform::HeadlessUrlOpener*>(&platform::Browser::service.Get()), nullptr);
+  EXPECT_NE(dynamic_cast<game::ScreenShakeVibration*>(&platform::Vibration::service.Get()), nullptr);
   o.mode = AppOptions::Mode::Window;
   game::InstallLocalServices(o);
-  EXPECT_NE(dynamic_cast<platform::SystemUrlOpener*>(&platform::Browser::GetOpener()), nullptr);
+  EXPECT_NE(dynamic_cast<platform::SystemUrlOpener*>(&platform::Browser::service.Get()), nullptr);
 }
 
 // The real program, as tools and scripts call it.

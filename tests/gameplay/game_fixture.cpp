@@ -13,7 +13,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
-#include "platform/services/reachability.h"
+#include "support/fake_services.h"
 #include "platform/skeleton/skeleton_data.h"
 
 using namespace platform;
@@ -24,7 +24,7 @@ GameTest::GameTest() {
   auto audio = std::make_unique<NullAudioBackend>();
   audio_ = audio.get();
   engine_->GetSystem<AudioSystem>().SetBackend(std::move(audio));
-  Network::InstallFake();
+  testing_support::InstallFake<testing_support::FakeReachability>(Network::service);
   game::InstallGame(*engine_);
   game::CreatePersistentObjects();
   PlayTemplates(1, 4);

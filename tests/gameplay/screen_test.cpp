@@ -14,7 +14,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/services/reachability.h"
+#include "support/fake_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 
@@ -85,7 +85,8 @@ TEST_F(ScreenTest, TheLevelTestInputPlaysTheTypedPosition) {
 
 TEST_F(ScreenTest, OfflineTheButtonsThatNeedTheNetworkChangeNothing) {
   LoadLevel(1);
-  Network::InstallFake().reachability = NetworkReachability::NotReachable;
+  testing_support::InstallFake<testing_support::FakeReachability>(Network::service).reachability =
+      NetworkReachability::NotReachable;
   LogCapture log;
   screen().Restart();
   screen().Back(2);

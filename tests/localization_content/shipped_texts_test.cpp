@@ -259,7 +259,7 @@ class ShippedTextsTest : public testing_support::EngineTest {
 
 TEST_F(ShippedTextsTest, LoadsSixLanguagesInOrderWithoutComplaint) {
   for (const auto& line : log_.Lines()) {
-    EXPECT_EQ(line.level, platform::LogLevel::Log) << line.text;
+    EXPECT_LT(line.level, platform::LogLevel::Warning) << line.text;
   }
   std::vector<std::pair<std::string, std::string>> listed;
   for (const platform::LanguageInfo& language : Manager().GetLanguages()) {

@@ -6,6 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/log.h"
+#include "platform/core/main_thread_queue.h"
 #include "platform/core/preferences.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene_loader.h"
@@ -23,6 +24,7 @@ Engine::Engine(Settings settings) : settings_(std::move(settings)), random_(sett
   assert(!g_current && "only one Engine may exist at a time");
   g_current = this;
   Statics::ResetAll();
+  MainThreadQueue::Main().Clear();
   screen_.width = settings_.screenWidth;
   screen_.height = settings_.screenHeight;
   screen_.dpi = settings_.dpi;
@@ -55,19 +57,9 @@ void Engine::SetPreferences(std::unique_ptr<PreferenceStore> store) { preference
 
 void Engine::QueueInput(InputEvent event) { events_.push_back(std::move(event)); }
 
-void Engine::PostToMainThread(std::function<void()> task) {
-  std::lock_guard lock(tasksMutex_);
-  tasks_.push_back(std::move(task));
-}
+void Engine::PostToMainThread(std::function<void()> task) { MainThreadQueue::Main().Post(std::move(task)); }
 
-void Engine::RunMainThreadTasks() {
-  std::vector<std::function<void()>> tasks;
-  {
-    std::lock_guard lock(tasksMutex_);
-    tasks.swap(tasks_);
-  }
-  for (auto& task : tasks) task();
-}
+void Engine::RunMainThreadTasks() { MainThreadQueue::Main().Drain(); }
 
 void Engine::Quit() {
   if (quitRequested_) return;

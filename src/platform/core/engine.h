@@ -114,7 +114,8 @@ class Engine {
 
   /// Queues an input or app event for the start of the next frame.
   void QueueInput(InputEvent event);
-  /// Runs `task` on the main thread at the start of the next frame; callable from any thread.
+  /// Runs `task` on the main thread at the start of the next frame; callable from any thread
+  /// (posts to MainThreadQueue::Main()).
   void PostToMainThread(std::function<void()> task);
   /// Notifies every live component that the app is quitting and asks the loop to end.
   void Quit();
@@ -161,8 +162,6 @@ class Engine {
   std::unique_ptr<PreferenceStore> preferences_;
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
   std::vector<InputEvent> events_;
-  std::mutex tasksMutex_;
-  std::vector<std::function<void()>> tasks_;
   bool quitRequested_ = false;
 };
 

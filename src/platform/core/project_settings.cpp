@@ -26,10 +26,7 @@ bool ProjectSettings::IsTag(const std::string& tag) const {
 }
 
 void ProjectSettings::SetLayerName(int layer, const std::string& name) {
-  if (layer < 0 || layer > 31) {
-    Log::Error("ProjectSettings::SetLayerName: layer {} is outside 0..31", layer);
-    return;
-  }
+  ERR_FAIL_IF(layer < 0 || layer > 31, "layer {} is outside 0..31", layer);
   layers_[static_cast<size_t>(layer)] = name;
 }
 

@@ -109,10 +109,7 @@ void Resources::UnloadUnusedAssets() { Cache().UnloadUnused(); }
 ResourceCache& Resources::Cache() { return Engine::Current().GetResources(); }
 
 GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent) {
-  if (!prefab) {
-    Log::Error("Instantiate: the prefab is null");
-    return nullptr;
-  }
+  ERR_FAIL_IF_V(!prefab, nullptr, "the prefab is null");
   return prefab->Instantiate(parent);
 }
 

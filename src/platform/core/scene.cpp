@@ -39,10 +39,7 @@ std::shared_ptr<AsyncOperation> SceneLoader::LoadSceneAsync(const std::string& n
 }
 
 std::shared_ptr<AsyncOperation> SceneLoader::UnloadSceneAsync(Scene scene) {
-  if (!scene.IsValid()) {
-    Log::Error("UnloadSceneAsync: the scene is not loaded");
-    return nullptr;
-  }
+  ERR_FAIL_IF_V(!scene.IsValid(), nullptr, "the scene is not loaded");
   auto op = std::make_shared<AsyncOperation>();
   async_.push_back({scene.GetName(), LoadSceneMode::Additive, op, true, scene, time_.frameCount});
   return op;

@@ -77,10 +77,7 @@ Vector3 Transform::GetRight() const { return GetRotation() * Vector3(1, 0, 0); }
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   for (Transform* t = parent; t; t = t->parent_) {
-    if (t == this) {
-      Log::Error("Transform::SetParent: '{}' cannot become a child of its own descendant", GetGameObject()->GetName());
-      return;
-    }
+    ERR_FAIL_IF(t == this, "'{}' cannot become a child of its own descendant", GetGameObject()->GetName());
   }
   const Vector3 worldPos = GetPosition();
   const Quaternion worldRot = GetRotation();

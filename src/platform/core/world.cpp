@@ -184,10 +184,8 @@ void World::Destroy(Object* object) {
     if (go->destroyQueued_) return;
     go->destroyQueued_ = true;
   } else if (auto* c = dynamic_cast<Component*>(object)) {
-    if (dynamic_cast<Transform*>(c)) {
-      Log::Error("Destroy: a Transform cannot be destroyed on its own; destroy '{}' instead", c->gameObject_->GetName());
-      return;
-    }
+    ERR_FAIL_IF(dynamic_cast<Transform*>(c), "a Transform cannot be destroyed on its own; destroy '{}' instead",
+                c->gameObject_->GetName());
     if (c->destroyQueued_) return;
     c->destroyQueued_ = true;
   }

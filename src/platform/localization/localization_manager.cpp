@@ -213,7 +213,7 @@ bool LocalizationManager::HasLanguage(const std::string& name, bool ignoreRegion
 bool LocalizationManager::SetCurrentLanguage(const std::string& name) {
   const std::string match = FindLanguage(name, true, true, true);
   if (match.empty()) {
-    Log::Warning("LocalizationManager::SetCurrentLanguage: no enabled language '{}'; the language stays '{}'", name,
+    Log::Warning("no enabled language '{}'; the language stays '{}'", name,
                  GetCurrentLanguage());
     return false;
   }

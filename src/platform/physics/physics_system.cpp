@@ -223,10 +223,8 @@ Vector2 PhysicsSystem::GetGravity() const { return FromB2(impl_->world.GetGravit
 void PhysicsSystem::SetGravity(const Vector2& gravity) { impl_->world.SetGravity(ToB2(gravity)); }
 
 void PhysicsSystem::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
-  if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
-    Log::Error("Physics2D::IgnoreLayerCollision: layers {} and {} must both be within 0..31", layer1, layer2);
-    return;
-  }
+  ERR_FAIL_IF(layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31, "layers {} and {} must both be within 0..31",
+              layer1, layer2);
   auto& masks = impl_->layerMasks;
   if (ignore) {
     masks[static_cast<size_t>(layer1)] &= ~(1u << layer2);

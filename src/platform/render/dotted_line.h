@@ -51,7 +51,7 @@ class DottedLine : public Component {
   void DestroyDots();
   void Render();
 
-  static inline Static<Ref<DottedLine>> instance_{};
+  static inline platform::Instance<DottedLine> instance_{};
   std::vector<Vector2> positions_;
   std::vector<Ref<GameObject>> dots_;
   std::vector<Pare> dashes_;

@@ -15,20 +15,14 @@ namespace platform {
 void LineRenderer::SetPositionCount(int count) { positions.resize(static_cast<size_t>(std::max(count, 0)), Vector3(0)); }
 
 void LineRenderer::SetPosition(int index, const Vector3& position) {
-  if (index < 0 || index >= GetPositionCount()) {
-    Log::Error("LineRenderer::SetPosition on '{}': index {} is outside 0..{}; set the position count first",
-               GetGameObject()->GetName(), index, GetPositionCount() - 1);
-    return;
-  }
+  ERR_FAIL_IF(index < 0 || index >= GetPositionCount(), "'{}': index {} is outside 0..{}; set the position count first",
+              GetGameObject()->GetName(), index, GetPositionCount() - 1);
   positions[static_cast<size_t>(index)] = position;
 }
 
 Vector3 LineRenderer::GetPosition(int index) const {
-  if (index < 0 || index >= GetPositionCount()) {
-    Log::Error("LineRenderer::GetPosition on '{}': index {} is outside 0..{}", GetGameObject()->GetName(), index,
-               GetPositionCount() - 1);
-    return Vector3(0);
-  }
+  ERR_FAIL_IF_V(index < 0 || index >= GetPositionCount(), Vector3(0), "'{}': index {} is outside 0..{}",
+                GetGameObject()->GetName(), index, GetPositionCount() - 1);
   return positions[static_cast<size_t>(index)];
 }
 

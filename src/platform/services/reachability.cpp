@@ -56,19 +56,4 @@ NetworkReachability LocalReachability::GetReachability() {
                                          : NetworkReachability::NotReachable;
 }
 
-NetworkReachability Network::GetInternetReachability() { return GetService().GetReachability(); }
-
-void Network::Install(std::shared_ptr<ReachabilityService> service) { service_ = std::move(service); }
-
-ReachabilityService& Network::GetService() {
-  if (!service_.get()) service_ = std::make_shared<ScriptedReachability>();
-  return *service_.get();
-}
-
-ScriptedReachability& Network::InstallFake() {
-  auto fake = std::make_shared<ScriptedReachability>();
-  service_ = fake;
-  return *fake;
-}
-
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // Whether the internet can be reached, as the game asks before actions that need it. The
-// local service looks at the machine's routes; tests install the scripted one; game code asks
-// the Network facade and never knows which is installed.
+// app installs the local service, which looks at the machine's routes; tests install a
+// scripted fake; game code asks the Network facade and never knows which is installed.
 
 #include <memory>
 #include <string>
@@ -36,34 +36,19 @@ class LocalReachability : public ReachabilityService {
   bool forceOffline_;
 };
 
-/// A fake for tests: answers what the test set and counts the questions.
-class ScriptedReachability : public ReachabilityService {
+/// What answers while no service is installed: nothing can be reached.
+class NullReachability : public ReachabilityService {
  public:
-  /// What every question is answered.
-  NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-  /// How many questions were asked.
-  int queries = 0;
-  NetworkReachability GetReachability() override {
-    ++queries;
-    return reachability;
-  }
+  NetworkReachability GetReachability() override { return NetworkReachability::NotReachable; }
 };
 
-/// The installed reachability service of this run (a scripted one, reachable, until the app
-/// installs the local one; every new engine starts over).
+/// The reachability service of this run; every new engine starts with none installed.
 class Network {
  public:
+  /// The installed service: the app installs LocalReachability, tests a scripted fake.
+  static inline ServiceSlot<ReachabilityService> service{std::make_shared<NullReachability>()};
   /// Whether the internet can be reached now, as the installed service says.
-  static NetworkReachability GetInternetReachability();
-  /// Installs `service` (shared with the caller); null puts the scripted default back.
-  static void Install(std::shared_ptr<ReachabilityService> service);
-  /// The installed service (the scripted default when none was installed).
-  static ReachabilityService& GetService();
-  /// Installs a fresh scripted service and returns it.
-  static ScriptedReachability& InstallFake();
-
- private:
-  static inline Static<std::shared_ptr<ReachabilityService>> service_{};
+  static NetworkReachability GetInternetReachability() { return service.Get().GetReachability(); }
 };
 
 }  // namespace platform

@@ -53,10 +53,8 @@ const char* Problem(const std::string& url) {
 bool IsOpenableUrl(const std::string& url) { return Problem(url) == nullptr; }
 
 bool SystemUrlOpener::Open(const std::string& url) {
-  if (const char* problem = Problem(url)) {
-    Log::Error("SystemUrlOpener: refused to open '{}': {}", url, problem);
-    return false;
-  }
+  const char* problem = Problem(url);
+  ERR_FAIL_IF_V(problem, false, "refused to open '{}': {}", url, problem ? problem : "");
   std::string program = program_;
   std::string argument = url;
   char* argv[] = {program.data(), argument.data(), nullptr};
@@ -66,10 +64,7 @@ bool SystemUrlOpener::Open(const std::string& url) {
   pid_t pid = 0;
   const int failed = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) {
-    Log::Error("SystemUrlOpener: cannot start '{}' to open '{}': {}", program_, url, std::strerror(failed));
-    return false;
-  }
+  ERR_FAIL_IF_V(failed != 0, false, "cannot start '{}' to open '{}': {}", program_, url, std::strerror(failed));
   // The browser helper returns quickly; reaping it elsewhere keeps the game loop free.
   std::thread([pid] {
     int status = 0;
@@ -79,25 +74,15 @@ bool SystemUrlOpener::Open(const std::string& url) {
   return true;
 }
 
+bool HeadlessUrlOpener::Open(const std::string& url) {
+  Log::Info("Browser: a window run would open '{}'", url);
+  return true;
+}
+
 bool Browser::OpenURL(const std::string& url) {
-  if (const char* problem = Problem(url)) {
-    Log::Error("Browser::OpenURL refused '{}': {}", url, problem);
-    return false;
-  }
-  return GetOpener().Open(url);
-}
-
-void Browser::Install(std::shared_ptr<UrlOpener> opener) { opener_ = std::move(opener); }
-
-UrlOpener& Browser::GetOpener() {
-  if (!opener_.get()) opener_ = std::make_shared<ScriptedUrlOpener>();
-  return *opener_.get();
-}
-
-ScriptedUrlOpener& Browser::InstallFake() {
-  auto fake = std::make_shared<ScriptedUrlOpener>();
-  opener_ = fake;
-  return *fake;
+  const char* problem = Problem(url);
+  ERR_FAIL_IF_V(problem, false, "refused to open '{}': {}", url, problem ? problem : "");
+  return service.Get().Open(url);
 }
 
 }  // namespace platform

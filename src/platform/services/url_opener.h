@@ -1,11 +1,11 @@
 #pragma once
 // Opening a web address in the system browser (the store page, the maker's channel). Only
 // http and https addresses are handed over, and never through a shell: the local opener runs
-// xdg-open with the address as its single argument. Game code calls Browser::OpenURL.
+// xdg-open with the address as its single argument. Game code calls Browser::OpenURL; the app
+// installs the opener, tests a scripted fake.
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/core/statics.h"
 
@@ -35,35 +35,27 @@ class SystemUrlOpener : public UrlOpener {
   std::string program_;
 };
 
-/// A fake for tests: records each address handed over and answers `result`.
-class ScriptedUrlOpener : public UrlOpener {
+/// The opener of a headless run (a demo or a scripted check): it names the address in the
+/// log and opens nothing.
+class HeadlessUrlOpener : public UrlOpener {
  public:
-  /// Every address handed over, in order.
-  std::vector<std::string> opened;
-  /// What Open answers.
-  bool result = true;
-  bool Open(const std::string& url) override {
-    opened.push_back(url);
-    return result;
-  }
+  bool Open(const std::string& url) override;
 };
 
-/// The installed opener of this run (a scripted one until the app installs the system one;
-/// every new engine starts over).
+/// What answers while no opener is installed: nothing is opened.
+class NullUrlOpener : public UrlOpener {
+ public:
+  bool Open(const std::string&) override { return false; }
+};
+
+/// The opener of this run; every new engine starts with none installed.
 class Browser {
  public:
+  /// The installed opener: the app installs SystemUrlOpener (or HeadlessUrlOpener), tests a fake.
+  static inline ServiceSlot<UrlOpener> service{std::make_shared<NullUrlOpener>()};
   /// Opens `url` when IsOpenableUrl allows it; anything else is refused with a logged error.
   /// True when the opener took it.
   static bool OpenURL(const std::string& url);
-  /// Installs `opener` (shared with the caller); null puts the scripted default back.
-  static void Install(std::shared_ptr<UrlOpener> opener);
-  /// The installed opener (the scripted default when none was installed).
-  static UrlOpener& GetOpener();
-  /// Installs a fresh scripted opener and returns it.
-  static ScriptedUrlOpener& InstallFake();
-
- private:
-  static inline Static<std::shared_ptr<UrlOpener>> opener_{};
 };
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
-// The short "peek" vibration the game may trigger. On a desktop the local service gives a
-// brief visible shake of the window's contents instead; tests install the scripted one. Game
-// code calls Vibration::VibratePeek.
+// The short "peek" vibration the game may trigger. Game code calls Vibration::VibratePeek; the
+// app installs the local service (on a desktop a brief shake of the picture), tests a
+// scripted fake.
 
 #include <memory>
 
@@ -16,38 +16,19 @@ class VibrationService {
   virtual void VibratePeek() = 0;
 };
 
-/// Shakes everything drawn by a few pixels for a moment (through the render system).
-class ScreenShakeVibration : public VibrationService {
+/// What answers while no service is installed: nothing vibrates.
+class NullVibration : public VibrationService {
  public:
-  /// Real seconds the shake lasts and its largest offset in pixels.
-  static constexpr float kSeconds = 0.15f;
-  static constexpr float kPixels = 6;
-  void VibratePeek() override;
+  void VibratePeek() override {}
 };
 
-/// A fake for tests: counts the vibrations.
-class ScriptedVibration : public VibrationService {
- public:
-  /// Vibrations asked for.
-  int peeks = 0;
-  void VibratePeek() override { ++peeks; }
-};
-
-/// The installed vibration service of this run (a scripted one until the app installs the
-/// local one; every new engine starts over).
+/// The vibration service of this run; every new engine starts with none installed.
 class Vibration {
  public:
+  /// The installed service: the app installs its screen shake, tests a scripted fake.
+  static inline ServiceSlot<VibrationService> service{std::make_shared<NullVibration>()};
   /// One short vibration through the installed service.
-  static void VibratePeek();
-  /// Installs `service` (shared with the caller); null puts the scripted default back.
-  static void Install(std::shared_ptr<VibrationService> service);
-  /// The installed service (the scripted default when none was installed).
-  static VibrationService& GetService();
-  /// Installs a fresh scripted service and returns it.
-  static ScriptedVibration& InstallFake();
-
- private:
-  static inline Static<std::shared_ptr<VibrationService>> service_{};
+  static void VibratePeek() { service.Get().VibratePeek(); }
 };
 
 }  // namespace platform

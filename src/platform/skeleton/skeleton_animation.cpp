@@ -62,11 +62,8 @@ Vector3 SkeletonAnimation::SkeletonToWorld(Vector2 point) const {
 
 Vector3 SkeletonAnimation::GetBoneWorldPosition(const std::string& boneName) const {
   const Bone* bone = skeleton_->FindBone(boneName);
-  if (!bone) {
-    Log::Error("SkeletonAnimation::GetBoneWorldPosition: '{}' has no bone named '{}'", GetGameObject()->GetName(),
-               boneName);
-    return GetTransform()->GetPosition();
-  }
+  ERR_FAIL_IF_V(!bone, GetTransform()->GetPosition(), "'{}' has no bone named '{}'", GetGameObject()->GetName(),
+                boneName);
   return SkeletonToWorld(bone->GetWorldPosition());
 }
 

@@ -234,20 +234,15 @@ Tween Tweens::PunchScale(Transform* t, const Vector3& punch, float duration, int
 Tween Tweens::Path(Transform* t, std::vector<Vector3> waypoints, float duration, PathType type, PathMode mode,
                    int resolution) {
   if (Missing(t, "Path")) return {};
-  if (waypoints.empty()) {
-    Log::Error("Tweens::Path: '{}' was given no waypoints; no tween was made", t->GetGameObject()->GetName());
-    return {};
-  }
+  ERR_FAIL_IF_V(waypoints.empty(), Tween{}, "'{}' was given no waypoints; no tween was made",
+                t->GetGameObject()->GetName());
   return Launch(std::make_shared<PathCore>(t, std::move(waypoints), type, mode, resolution), t, duration);
 }
 
 template <TweenValue T>
 Tween Tweens::To(std::type_identity_t<std::function<T()>> getter,
                  std::type_identity_t<std::function<void(const T&)>> setter, const T& end, float duration) {
-  if (!getter || !setter) {
-    Log::Error("Tweens::To: a getter and a setter are needed; no tween was made");
-    return {};
-  }
+  ERR_FAIL_IF_V(!getter || !setter, Tween{}, "a getter and a setter are needed; no tween was made");
   return LaunchValue<T>(nullptr, duration, std::move(getter), std::move(setter), end);
 }
 

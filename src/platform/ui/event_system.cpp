@@ -178,12 +178,8 @@ void EventSystem::UpdateHover(GameObject* over, PointerEventData& data) {
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {
-  if (selecting_) {
-    Log::Error("EventSystem::SetSelectedGameObject: '{}' was asked for while the selection was changing; "
-               "select from a later event instead",
-               go ? go->GetName() : std::string("null"));
-    return;
-  }
+  ERR_FAIL_IF(selecting_, "'{}' was asked for while the selection was changing; select from a later event instead",
+              go ? go->GetName() : std::string("null"));
   if (go == selected_.Get()) return;
   selecting_ = true;
   GameObject* old = selected_.Get();

@@ -37,7 +37,7 @@ void Joystick::OnPointerDown(PointerEventData& e) { OnDrag(e); }
 
 void Joystick::OnDrag(PointerEventData& e) {
   if (!background) {
-    Log::Warning("Joystick::OnDrag: '{}' has no background; set the ring's RectTransform", GetGameObject()->GetName());
+    Log::Warning("'{}' has no background; set the ring's RectTransform", GetGameObject()->GetName());
     return;
   }
   // The ring's centre and half size in screen pixels.

@@ -1,6 +1,6 @@
-// The small services behind static facades: which web addresses may be opened (and that they
+// The small services behind their slots: which web addresses may be opened (and that they
 // reach the browser helper as one argument, never through a shell), network reachability
-// from the machine's routes, and vibration as a screen shake.
+// from the machine's routes, and what answers while nothing is installed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,15 +10,17 @@
 #include <thread>
 
 #include "platform/core/log.h"
-#include "platform/render/draw_list.h"
-#include "platform/render/render_device.h"
-#include "platform/render/render_system.h"
 #include "platform/services/reachability.h"
 #include "platform/services/url_opener.h"
 #include "platform/services/vibration.h"
+#include "support/fake_services.h"
 #include "support/test_support.h"
 
 using namespace platform;
+using testing_support::FakeReachability;
+using testing_support::FakeUrlOpener;
+using testing_support::FakeVibration;
+using testing_support::InstallFake;
 
 namespace {
 
@@ -48,7 +50,7 @@ TEST_F(ServicesTest, OnlyHttpAndHttpsAddressesReachTheBrowser) {
       {"https://ex\xC3\xA4mple.com", false},
       {"https://example.com/" + std::string(3000, 'a'), false},
   };
-  ScriptedUrlOpener& browser = Browser::InstallFake();
+  FakeUrlOpener& browser = InstallFake<FakeUrlOpener>(Browser::service);
   LogCapture log;
   std::vector<std::string> expected;
   for (const Case& c : cases) {
@@ -57,11 +59,11 @@ TEST_F(ServicesTest, OnlyHttpAndHttpsAddressesReachTheBrowser) {
     if (c.opened) expected.push_back(c.url);
   }
   EXPECT_EQ(browser.opened, expected);
-  EXPECT_EQ(log.Count("Browser::OpenURL refused"), static_cast<int>(std::size(cases) - expected.size()));
+  EXPECT_EQ(log.Count("refused to open"), static_cast<int>(std::size(cases) - expected.size()));
 }
 
 TEST_F(ServicesTest, AFailingOpenerIsReportedToTheCaller) {
-  Browser::InstallFake().result = false;
+  InstallFake<FakeUrlOpener>(Browser::service).result = false;
   EXPECT_FALSE(Browser::OpenURL("https://example.com"));
 }
 
@@ -146,63 +148,51 @@ TEST(ReachabilityTest, AnUpRouteOutsideLoopbackMeansReachable) {
 
 TEST_F(ServicesTest, OfflineIsUnreachableAndTheFacadeAsksTheInstalledService) {
   EXPECT_EQ(LocalReachability(true).GetReachability(), NetworkReachability::NotReachable);
-  Network::Install(std::make_shared<LocalReachability>(true));
+  Network::service.Install(std::make_shared<LocalReachability>(true));
   EXPECT_EQ(Network::GetInternetReachability(), NetworkReachability::NotReachable);
 
-  ScriptedReachability& fake = Network::InstallFake();
+  FakeReachability& fake = InstallFake<FakeReachability>(Network::service);
   EXPECT_EQ(Network::GetInternetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
   fake.reachability = NetworkReachability::NotReachable;
   EXPECT_EQ(Network::GetInternetReachability(), NetworkReachability::NotReachable);
   EXPECT_EQ(fake.queries, 2);
 }
 
-TEST(ServicesResetTest, EveryNewEngineStartsWithTheScriptedServices) {
+// With nothing installed each facade answers "nothing happened" and warns once, and a fake
+// that an earlier test installed is never what answers.
+TEST(ServicesResetTest, EveryNewEngineStartsWithNoServiceAndTheNullOnesAnswer) {
   {
     Engine first;
-    Network::Install(std::make_shared<LocalReachability>(true));
-    Browser::Install(std::make_shared<SystemUrlOpener>());
-    Vibration::Install(std::make_shared<ScreenShakeVibration>());
+    InstallFake<FakeReachability>(Network::service);
+    InstallFake<FakeUrlOpener>(Browser::service);
+    InstallFake<FakeVibration>(Vibration::service);
+    EXPECT_TRUE(Network::service.IsInstalled());
   }
   Engine second;
-  EXPECT_NE(dynamic_cast<ScriptedReachability*>(&Network::GetService()), nullptr);
-  EXPECT_NE(dynamic_cast<ScriptedUrlOpener*>(&Browser::GetOpener()), nullptr);
-  EXPECT_NE(dynamic_cast<ScriptedVibration*>(&Vibration::GetService()), nullptr);
+  Log::SetConsoleOutput(false);
+  LogCapture log;
+  EXPECT_FALSE(Network::service.IsInstalled());
+  EXPECT_FALSE(Browser::service.IsInstalled());
+  EXPECT_FALSE(Vibration::service.IsInstalled());
+  EXPECT_EQ(dynamic_cast<FakeReachability*>(&Network::service.Get()), nullptr);
+  EXPECT_EQ(dynamic_cast<FakeUrlOpener*>(&Browser::service.Get()), nullptr);
+  EXPECT_EQ(dynamic_cast<FakeVibration*>(&Vibration::service.Get()), nullptr);
+
+  EXPECT_EQ(Network::GetInternetReachability(), NetworkReachability::NotReachable);
+  EXPECT_FALSE(Browser::OpenURL("https://example.com"));
+  Vibration::VibratePeek();
+  Vibration::VibratePeek();
+  EXPECT_EQ(log.Count("No ReachabilityService is installed"), 1);
+  EXPECT_EQ(log.Count("No UrlOpener is installed"), 1);
+  EXPECT_EQ(log.Count("No VibrationService is installed"), 1);
+  Log::SetConsoleOutput(true);
 }
 
-// Keeps the offsets each frame was drawn with.
-class OffsetRecorder : public RenderDevice {
- public:
-  int GetWidth() const override { return 100; }
-  int GetHeight() const override { return 100; }
-  void BeginFrame() override {}
-  void Clear(const Rect&, Color) override {}
-  void Draw(const DrawList&, Vector2 offset) override { offsets.push_back(offset); }
-  void EndFrame() override {}
-  bool ReadPixels(PixelImage&) override { return false; }
-  std::vector<Vector2> offsets;
-};
-
-TEST_F(ServicesTest, TheDesktopVibrationShakesTheFrameBriefly) {
-  ScriptedVibration& fake = Vibration::InstallFake();
-  Vibration::VibratePeek();
-  EXPECT_EQ(fake.peeks, 1);
-
-  OffsetRecorder device;
-  engine().GetSystem<RenderSystem>().SetDevice(&device);
-  Vibration::Install(std::make_shared<ScreenShakeVibration>());
-  Vibration::VibratePeek();
-  EXPECT_TRUE(engine().GetSystem<RenderSystem>().IsShaking());
-  engine().StepFrames(6);  // 0.1 s
-  bool moved = false;
-  for (const Vector2& o : device.offsets) {
-    moved = moved || o != Vector2(0, 0);
-    EXPECT_LE(std::abs(o.x), ScreenShakeVibration::kPixels);
-    EXPECT_LE(std::abs(o.y), ScreenShakeVibration::kPixels);
-  }
-  EXPECT_TRUE(moved);
-  engine().StepFrames(6);
-  EXPECT_FALSE(engine().GetSystem<RenderSystem>().IsShaking());
-  EXPECT_EQ(device.offsets.back(), Vector2(0, 0));
+TEST_F(ServicesTest, TheHeadlessOpenerOpensNothingButNamesTheAddress) {
+  Browser::service.Install(std::make_shared<HeadlessUrlOpener>());
+  LogCapture log;
+  EXPECT_TRUE(Browser::OpenURL("https://example.com/channel"));
+  EXPECT_TRUE(log.Contains("https://example.com/channel"));
 }
 
 }  // namespace
