@@ -134,7 +134,8 @@ inline std::uint32_t LerpWord(std::uint32_t a, std::uint32_t b, std::uint32_t t)
   return (rb & 0x00FF00FFu) | (ag & 0xFF00FF00u);
 }
 
-// Bilinear with eight-bit weights straight on premultiplied words.
+// Bilinear with eight-bit weights straight on premultiplied words, the edge texels repeated
+// beyond the picture.
 inline std::uint32_t SampleWord(const SoftImage& tex, float u, float v) {
   // Truncation after a large offset floors without a library call (u and v stay near 0..1).
   constexpr int kBias = 1 << 20;
@@ -143,9 +144,8 @@ inline std::uint32_t SampleWord(const SoftImage& tex, float u, float v) {
   const int ix = fx >> 8, iy = fy >> 8;
   const std::uint32_t tx = static_cast<std::uint32_t>(fx & 255), ty = static_cast<std::uint32_t>(fy & 255);
   const int x0 = std::clamp(ix, 0, tex.width - 1), x1 = std::clamp(ix + 1, 0, tex.width - 1);
-  const int y0 = std::clamp(iy, 0, tex.height - 1), y1 = std::clamp(iy + 1, 0, tex.height - 1);
-  const std::uint32_t* r0 = &tex.argb[static_cast<size_t>(y0) * static_cast<size_t>(tex.width)];
-  const std::uint32_t* r1 = &tex.argb[static_cast<size_t>(y1) * static_cast<size_t>(tex.width)];
+  const std::uint32_t* r0 = tex.Row(std::clamp(iy, 0, tex.height - 1));
+  const std::uint32_t* r1 = tex.Row(std::clamp(iy + 1, 0, tex.height - 1));
   return LerpWord(LerpWord(r0[x0], r0[x1], tx), LerpWord(r1[x0], r1[x1], tx), ty);
 }
 
@@ -257,26 +257,108 @@ void Triangle(SDL_Surface* target, const SDL_Rect& clip, const SoftImage* tex, V
   }
 }
 
+// The bilinear blend of four neighbouring texels (top-left, top-right, bottom-left,
+// bottom-right) with eight-bit weights `tx` across and `ty` down: left and right first, then top
+// and bottom, the same arithmetic whether or not SSE2 is there.
+inline std::uint32_t Bilinear(std::uint32_t t00, std::uint32_t t01, std::uint32_t t10, std::uint32_t t11,
+                              std::uint32_t tx, std::uint32_t ty) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  // Top pair in the low half, bottom pair in the high half, widened to 16-bit lanes.
+  const __m128i texels = _mm_set_epi32(static_cast<int>(t11), static_cast<int>(t10), static_cast<int>(t01),
+                                       static_cast<int>(t00));
+  const __m128i top = _mm_unpacklo_epi8(texels, zero), bottom = _mm_unpackhi_epi8(texels, zero);
+  const short wx = static_cast<short>(tx), wx0 = static_cast<short>(256 - tx);
+  const __m128i across = _mm_set_epi16(wx, wx, wx, wx, wx0, wx0, wx0, wx0);
+  const __m128i mt = _mm_mullo_epi16(top, across), mb = _mm_mullo_epi16(bottom, across);
+  // Each product is at most 255 * 256, so the sums fit unsigned 16-bit lanes.
+  const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(mt, mb), _mm_unpackhi_epi64(mt, mb)), 8);
+  const short wy = static_cast<short>(ty), wy0 = static_cast<short>(256 - ty);
+  const __m128i m = _mm_mullo_epi16(rows, _mm_set_epi16(wy, wy, wy, wy, wy0, wy0, wy0, wy0));
+  const __m128i out = _mm_srli_epi16(_mm_add_epi16(m, _mm_unpackhi_epi64(m, m)), 8);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
+#else
+  return LerpWord(LerpWord(t00, t01, tx), LerpWord(t10, t11, tx), ty);
+#endif
+}
+
+// floor(a / b) and ceil(a / b) for b > 0.
+inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+inline std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
+// Narrows [first, last] to the pixels x where lo <= at + step * x < hi.
+inline void KeepInside(std::int64_t at, std::int64_t step, std::int64_t lo, std::int64_t hi, std::int64_t& first,
+                       std::int64_t& last) {
+  if (step == 0) {
+    if (at < lo || at >= hi) last = first - 1;
+  } else if (step > 0) {
+    first = std::max(first, CeilDiv(lo - at, step));
+    last = std::min(last, FloorDiv(hi - 1 - at, step));
+  } else {
+    first = std::max(first, CeilDiv(at - (hi - 1), -step));
+    last = std::min(last, FloorDiv(at - lo, -step));
+  }
+}
+
+// Texel positions in 1/65536 texel.
+constexpr int kTexelBits = 16;
+constexpr double kTexelUnit = 1 << kTexelBits;
+
+// One row of a placed picture: `count` pixels from `dst`, the sample point starting at (s, t)
+// in bordered texel units (0 the left edge of the border, texel centres at k + 0.5... shifted by
+// half a texel so the integer part is the top-left tap) and moving by (ds, dt) per pixel. Every
+// tap lies inside the bordered picture; the caller has made sure.
+void ImageRow(const SoftImage& tex, std::uint32_t* dst, int count, std::int32_t s, std::int32_t t, std::int32_t ds,
+              std::int32_t dt, const Tint& tint, bool plain) {
+  const std::uint32_t* base = tex.argb.data();
+  const size_t stride = static_cast<size_t>(tex.stride);
+  for (int i = 0; i < count; ++i, s += ds, t += dt) {
+    const std::uint32_t* p =
+        base + static_cast<size_t>(t >> kTexelBits) * stride + static_cast<size_t>(s >> kTexelBits);
+    const std::uint32_t t00 = p[0], t01 = p[1], t10 = p[stride], t11 = p[stride + 1];
+    // Inside a flat area (or the clear space round a shape) the four taps agree and the
+    // blend is that texel exactly.
+    std::uint32_t c = t00;
+    if (t01 != t00 || t10 != t00 || t11 != t00) {
+      c = Bilinear(t00, t01, t10, t11, static_cast<std::uint32_t>(s >> 8) & 255u, static_cast<std::uint32_t>(t >> 8) & 255u);
+    }
+    if (!plain) c = tint.Apply(c);
+    const std::uint32_t a = c >> 24;
+    if (a == 0) continue;
+    dst[i] = a == 255 ? c : Over(c, dst[i]);
+  }
+}
+
 }  // namespace
 
-SoftImage ToSoftImage(SDL_Surface* surface) {
+SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb) {
   SoftImage out;
-  if (!surface) return out;
+  if (width <= 0 || height <= 0) return out;
+  out.width = width;
+  out.height = height;
+  out.stride = width + 2;
+  out.argb.assign(static_cast<size_t>(out.stride) * static_cast<size_t>(height + 2), 0u);
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(argb + static_cast<size_t>(y) * static_cast<size_t>(width), width, const_cast<std::uint32_t*>(out.Row(y)));
+  }
+  return out;
+}
+
+SoftImage ToSoftImage(SDL_Surface* surface) {
+  if (!surface) return {};
   SurfacePtr converted(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!converted) return out;
-  out.width = converted->w;
-  out.height = converted->h;
-  out.argb.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
-  for (int y = 0; y < out.height; ++y) {
+  if (!converted || converted->w <= 0 || converted->h <= 0) return {};
+  std::vector<std::uint32_t> pixels(static_cast<size_t>(converted->w) * static_cast<size_t>(converted->h));
+  for (int y = 0; y < converted->h; ++y) {
     const std::uint32_t* src = Row(converted.get(), y);
-    std::uint32_t* dst = &out.argb[static_cast<size_t>(y) * static_cast<size_t>(out.width)];
-    for (int x = 0; x < out.width; ++x) {
+    std::uint32_t* dst = &pixels[static_cast<size_t>(y) * static_cast<size_t>(converted->w)];
+    for (int x = 0; x < converted->w; ++x) {
       const std::uint32_t p = src[x];
       const std::uint32_t a = p >> 24;
       dst[x] = a == 255 ? p : (a << 24) | (MulWord(p, Scale256(a)) & 0x00FFFFFFu);
     }
   }
-  return out;
+  return MakeSoftImage(converted->w, converted->h, pixels.data());
 }
 
 void SoftBlit(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& source, int x, int y, SoftColor tint) {
@@ -286,9 +368,75 @@ void SoftBlit(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& source
   if (!SDL_IntersectRect(&clip, &bounds, &visible) || !SDL_IntersectRect(&placed, &visible, &area)) return;
   const Tint t(tint);
   for (int row = area.y; row < area.y + area.h; ++row) {
-    const std::uint32_t* src = &source.argb[static_cast<size_t>(row - y) * static_cast<size_t>(source.width) +
-                                            static_cast<size_t>(area.x - x)];
-    OverRow(src, Row(target, row) + area.x, area.w, t);
+    OverRow(source.Row(row - y) + (area.x - x), Row(target, row) + area.x, area.w, t);
+  }
+}
+
+void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& texture, const SoftPlacement& placement,
+                   float uMin, float vMin, float uMax, float vMax, SoftColor tint) {
+  if (texture.Empty() || tint.a == 0) return;
+  SDL_Rect bounds{0, 0, target->w, target->h}, area;
+  if (!SDL_IntersectRect(&clip, &bounds, &area)) return;
+  const double w = texture.width, h = texture.height;
+  // Pixels per texel along the picture's rows and columns.
+  const double ax = placement.acrossX / w, ay = placement.acrossY / w;
+  const double bx = placement.downX / h, by = placement.downY / h;
+  const double det = ax * by - bx * ay;
+  if (!(std::abs(det) > 1e-9) || !std::isfinite(det)) return;
+  // The inverse map, pixel to texel: s = su * x + sv * y + s0, in bordered texels shifted by
+  // half a texel (a pixel centre over texel k's centre gives k + 1, the top-left tap).
+  const double su = by / det, sv = -bx / det;
+  const double tu = -ay / det, tv = ax / det;
+  const double ox = placement.originX, oy = placement.originY;
+  auto sAt = [&](double x, double y) { return su * (x - ox) + sv * (y - oy) + 0.5; };
+  auto tAt = [&](double x, double y) { return tu * (x - ox) + tv * (y - oy) + 0.5; };
+
+  // The sample range: up to the border where the part reaches the picture's edge (a texel
+  // of fade), else the pixel centres inside the part. Never past the border: every tap of
+  // the 2x2 stays in the stored rows.
+  if (uMin > uMax) std::swap(uMin, uMax);
+  if (vMin > vMax) std::swap(vMin, vMax);
+  auto range = [](double lo, double hi, double size, std::int64_t& first, std::int64_t& end) {
+    const double from = lo <= 1e-6 ? 0.0 : lo * size + 0.5;
+    const double to = hi >= 1 - 1e-6 ? size + 1 : hi * size + 0.5;
+    first = std::max<std::int64_t>(0, std::llround(std::clamp(from, 0.0, size + 1) * kTexelUnit));
+    end = std::min<std::int64_t>(static_cast<std::int64_t>(size + 1) << kTexelBits,
+                                 std::llround(std::clamp(to, 0.0, size + 1) * kTexelUnit));
+  };
+  std::int64_t sLo = 0, sHi = 0, tLo = 0, tHi = 0;
+  range(uMin, uMax, w, sLo, sHi);
+  range(vMin, vMax, h, tLo, tHi);
+  if (sLo >= sHi || tLo >= tHi) return;
+
+  // Rows the sampled area can touch: its corners, a pixel of slack.
+  double top = 1e30, bottom = -1e30;
+  for (const double s : {sLo / kTexelUnit, sHi / kTexelUnit}) {
+    for (const double t : {tLo / kTexelUnit, tHi / kTexelUnit}) {
+      const double y = oy + (s - 0.5) * ay + (t - 0.5) * by;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  const int y0 = std::max(area.y, static_cast<int>(std::floor(std::max(top, -1e9))) - 1);
+  const int y1 = std::min(area.y + area.h - 1, static_cast<int>(std::ceil(std::min(bottom, 1e9))) + 1);
+  const std::int64_t dS = std::llround(su * kTexelUnit), dT = std::llround(tu * kTexelUnit);
+  // A step larger than the picture itself lands at most one pixel inside it per row.
+  const std::int64_t stepLimit = static_cast<std::int64_t>(1) << 30;
+  if (std::abs(dS) > stepLimit || std::abs(dT) > stepLimit) return;
+  const Tint tinted(tint);
+  const bool plain = tinted.Identity();
+  for (int y = y0; y <= y1; ++y) {
+    const double py = y + 0.5;
+    // Texel positions at pixel x are at + step * x, exactly in integers, so the span below
+    // is exactly the pixels whose taps are all inside the picture.
+    const std::int64_t s0 = std::llround(sAt(0.5, py) * kTexelUnit), t0 = std::llround(tAt(0.5, py) * kTexelUnit);
+    std::int64_t first = area.x, last = area.x + area.w - 1;
+    KeepInside(s0, dS, sLo, sHi, first, last);
+    KeepInside(t0, dT, tLo, tHi, first, last);
+    if (first > last) continue;
+    ImageRow(texture, Row(target, y) + first, static_cast<int>(last - first + 1), static_cast<std::int32_t>(s0 + dS * first),
+             static_cast<std::int32_t>(t0 + dT * first), static_cast<std::int32_t>(dS), static_cast<std::int32_t>(dT),
+             tinted, plain);
   }
 }
 
