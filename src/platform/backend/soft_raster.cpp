@@ -6,6 +6,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// The wide path is compiled for AVX2 whatever the build's flags, and used only where the
+// processor has it; GCC and clang both know the target attribute.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define REELHAND_RASTER_WIDE 1
+#include <immintrin.h>
+#else
+#define REELHAND_RASTER_WIDE 0
+#endif
 
 #include "platform/backend/sdl_surface.h"
 
@@ -282,50 +290,153 @@ inline std::uint32_t Bilinear(std::uint32_t t00, std::uint32_t t01, std::uint32_
 #endif
 }
 
-// floor(a / b) and ceil(a / b) for b > 0.
-inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-inline std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
-
-// Narrows [first, last] to the pixels x where lo <= at + step * x < hi.
-inline void KeepInside(std::int64_t at, std::int64_t step, std::int64_t lo, std::int64_t hi, std::int64_t& first,
-                       std::int64_t& last) {
+// Narrows [first, last] to the pixels x where lo <= at + step * x < hi: an estimate in
+// floating point with `inverse` = 1 / step (no division per row), settled exactly in integers.
+inline void KeepInside(std::int64_t at, std::int64_t step, double inverse, std::int64_t lo, std::int64_t hi,
+                       std::int64_t& first, std::int64_t& last) {
+  auto inside = [&](std::int64_t x) {
+    const std::int64_t v = at + step * x;
+    return v >= lo && v < hi;
+  };
   if (step == 0) {
-    if (at < lo || at >= hi) last = first - 1;
-  } else if (step > 0) {
-    first = std::max(first, CeilDiv(lo - at, step));
-    last = std::min(last, FloorDiv(hi - 1 - at, step));
-  } else {
-    first = std::max(first, CeilDiv(at - (hi - 1), -step));
-    last = std::min(last, FloorDiv(at - lo, -step));
+    if (!inside(0)) last = first - 1;
+    return;
   }
+  double a = static_cast<double>(lo - at) * inverse, b = static_cast<double>(hi - 1 - at) * inverse;
+  if (a > b) std::swap(a, b);
+  // Truncated, not floored: the loops below settle the last pixel either way.
+  const double below = static_cast<double>(first) - 1, above = static_cast<double>(last) + 1;
+  std::int64_t f = std::max(first, static_cast<std::int64_t>(std::clamp(a, below, above)));
+  std::int64_t l = std::min(last, static_cast<std::int64_t>(std::clamp(b, below, above)));
+  while (f <= l && !inside(f)) ++f;
+  while (l >= f && !inside(l)) --l;
+  if (f <= l) {
+    while (f > first && inside(f - 1)) --f;
+    while (l < last && inside(l + 1)) ++l;
+  }
+  first = f;
+  last = l;
 }
 
 // Texel positions in 1/65536 texel.
 constexpr int kTexelBits = 16;
 constexpr double kTexelUnit = 1 << kTexelBits;
 
-// One row of a placed picture: `count` pixels from `dst`, the sample point starting at (s, t)
-// in bordered texel units (0 the left edge of the border, texel centres at k + 0.5... shifted by
-// half a texel so the integer part is the top-left tap) and moving by (ds, dt) per pixel. Every
-// tap lies inside the bordered picture; the caller has made sure.
-void ImageRow(const SoftImage& tex, std::uint32_t* dst, int count, std::int32_t s, std::int32_t t, std::int32_t ds,
-              std::int32_t dt, const Tint& tint, bool plain) {
-  const std::uint32_t* base = tex.argb.data();
-  const size_t stride = static_cast<size_t>(tex.stride);
-  for (int i = 0; i < count; ++i, s += ds, t += dt) {
-    const std::uint32_t* p =
-        base + static_cast<size_t>(t >> kTexelBits) * stride + static_cast<size_t>(s >> kTexelBits);
-    const std::uint32_t t00 = p[0], t01 = p[1], t10 = p[stride], t11 = p[stride + 1];
-    // Inside a flat area (or the clear space round a shape) the four taps agree and the
-    // blend is that texel exactly.
-    std::uint32_t c = t00;
-    if (t01 != t00 || t10 != t00 || t11 != t00) {
-      c = Bilinear(t00, t01, t10, t11, static_cast<std::uint32_t>(s >> 8) & 255u, static_cast<std::uint32_t>(t >> 8) & 255u);
+#if REELHAND_RASTER_WIDE
+// Eight pixels at a time with AVX2 where the processor has it (checked once at run time): the
+// blocks and the four taps fetched by gathers, the blend of mixed blocks in 16-bit lanes with
+// the same arithmetic as Bilinear, then clear pixels skipped, opaque ones stored and the rest
+// blended over the target. Returns how many pixels it drew (a multiple of eight).
+__attribute__((target("avx2"))) inline __m256i Lerp16(__m256i a, __m256i b, __m256i w, __m256i full) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(full, w)), _mm256_mullo_epi16(b, w)), 8);
+}
+
+__attribute__((target("avx2"))) int ImageRowWide(const SoftImage& tex, std::uint32_t* dst, int count, std::int32_t s,
+                                                 std::int32_t t, std::int32_t ds, std::int32_t dt, const Tint& tint) {
+  const int* base = reinterpret_cast<const int*>(tex.argb.data());
+  const int* blocks = reinterpret_cast<const int*>(tex.blocks.data());
+  const int stride = tex.stride;
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i sv = _mm256_add_epi32(_mm256_set1_epi32(s), _mm256_mullo_epi32(lane, _mm256_set1_epi32(ds)));
+  __m256i tv = _mm256_add_epi32(_mm256_set1_epi32(t), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dt)));
+  const __m256i s8 = _mm256_set1_epi32(8 * ds), t8 = _mm256_set1_epi32(8 * dt);
+  const __m256i strideV = _mm256_set1_epi32(stride), mixed = _mm256_set1_epi32(static_cast<int>(SoftImage::kMixedBlock));
+  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256), low8 = _mm256_set1_epi32(255);
+  // A pixel's weight copied to its four channel lanes, for the pixels unpacklo (0, 1 of each
+  // half) and unpackhi (2, 3) spread out.
+  const __m256i spreadLo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5,
+                                            4, 5, 4, 5, 4, 5);
+  const __m256i spreadHi = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8,
+                                            9, 12, 13, 12, 13, 12, 13, 12, 13);
+  const bool tinted = !tint.Identity();
+  const __m256i factors = _mm256_setr_epi16(
+      static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r), static_cast<short>(tint.a),
+      static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r), static_cast<short>(tint.a),
+      static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r), static_cast<short>(tint.a),
+      static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r), static_cast<short>(tint.a));
+  int i = 0;
+  for (; i + 8 <= count; i += 8, sv = _mm256_add_epi32(sv, s8), tv = _mm256_add_epi32(tv, t8)) {
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(tv, kTexelBits), strideV),
+                                        _mm256_srli_epi32(sv, kTexelBits));
+    __m256i c = _mm256_i32gather_epi32(blocks, at, 4);
+    const __m256i isMixed = _mm256_cmpeq_epi32(c, mixed);
+    if (!_mm256_testz_si256(isMixed, isMixed)) {
+      const __m256i t00 = _mm256_i32gather_epi32(base, at, 4), t01 = _mm256_i32gather_epi32(base + 1, at, 4);
+      const __m256i t10 = _mm256_i32gather_epi32(base + stride, at, 4);
+      const __m256i t11 = _mm256_i32gather_epi32(base + stride + 1, at, 4);
+      const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(sv, 8), low8);
+      const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(tv, 8), low8);
+      const __m256i wxLo = _mm256_shuffle_epi8(fx, spreadLo), wxHi = _mm256_shuffle_epi8(fx, spreadHi);
+      const __m256i wyLo = _mm256_shuffle_epi8(fy, spreadLo), wyHi = _mm256_shuffle_epi8(fy, spreadHi);
+      const __m256i topLo = Lerp16(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t01, zero), wxLo, full);
+      const __m256i topHi = Lerp16(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t01, zero), wxHi, full);
+      const __m256i botLo = Lerp16(_mm256_unpacklo_epi8(t10, zero), _mm256_unpacklo_epi8(t11, zero), wxLo, full);
+      const __m256i botHi = Lerp16(_mm256_unpackhi_epi8(t10, zero), _mm256_unpackhi_epi8(t11, zero), wxHi, full);
+      const __m256i blend = _mm256_packus_epi16(Lerp16(topLo, botLo, wyLo, full), Lerp16(topHi, botHi, wyHi, full));
+      c = _mm256_blendv_epi8(c, blend, isMixed);
     }
-    if (!plain) c = tint.Apply(c);
-    const std::uint32_t a = c >> 24;
-    if (a == 0) continue;
-    dst[i] = a == 255 ? c : Over(c, dst[i]);
+    if (_mm256_testz_si256(c, c)) continue;  // all clear
+    __m256i sLo = _mm256_unpacklo_epi8(c, zero), sHi = _mm256_unpackhi_epi8(c, zero);
+    if (tinted) {
+      sLo = _mm256_srli_epi16(_mm256_mullo_epi16(sLo, factors), 8);
+      sHi = _mm256_srli_epi16(_mm256_mullo_epi16(sHi, factors), 8);
+    } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(c, 24), low8)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), c);  // all opaque: the target unread
+      continue;
+    }
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF);
+    __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF);
+    aLo = _mm256_sub_epi16(full, _mm256_add_epi16(aLo, _mm256_srli_epi16(aLo, 7)));
+    aHi = _mm256_sub_epi16(full, _mm256_add_epi16(aHi, _mm256_srli_epi16(aHi, 7)));
+    const __m256i dLo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), aLo), 8);
+    const __m256i dHi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), aHi), 8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                        _mm256_packus_epi16(_mm256_add_epi16(sLo, dLo), _mm256_add_epi16(sHi, dHi)));
+  }
+  return i;
+}
+
+bool HasWide() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+// The sample at bordered texel position (s, t): one load where the 2x2 taps agree (inside a
+// flat area, or the clear space round a shape), else the blend of the four.
+inline std::uint32_t SampleAt(const std::uint32_t* base, const std::uint32_t* blocks, size_t stride, std::int32_t s,
+                              std::int32_t t) {
+  const size_t at = static_cast<size_t>(t >> kTexelBits) * stride + static_cast<size_t>(s >> kTexelBits);
+  const std::uint32_t c = blocks[at];
+  if (c != SoftImage::kMixedBlock) return c;
+  const std::uint32_t* p = base + at;
+  return Bilinear(p[0], p[1], p[stride], p[stride + 1], static_cast<std::uint32_t>(s >> 8) & 255u,
+                  static_cast<std::uint32_t>(t >> 8) & 255u);
+}
+
+// One row of a placed picture: `count` pixels from `dst`, the sample point starting at (s, t)
+// in bordered texels (16 fraction bits, half a texel added, so the whole part is the top-left
+// tap) and moving by (ds, dt) per pixel. Every tap lies inside the bordered picture; the
+// caller has made sure.
+void ImageRow(const SoftImage& tex, std::uint32_t* dst, int count, std::int32_t s, std::int32_t t, std::int32_t ds,
+              std::int32_t dt, const Tint& tint) {
+  int i = 0;
+#if REELHAND_RASTER_WIDE
+  if (HasWide()) i = ImageRowWide(tex, dst, count, s, t, ds, dt, tint);
+#endif
+  // Without AVX2, and the last few pixels: sampled one by one, blended a stretch at a time
+  // (four at once with SSE2, clear ones skipped and opaque ones stored).
+  const std::uint32_t* base = tex.argb.data();
+  const std::uint32_t* blocks = tex.blocks.data();
+  const size_t stride = static_cast<size_t>(tex.stride);
+  constexpr int kStretch = 256;
+  std::uint32_t samples[kStretch];
+  while (i < count) {
+    const int n = std::min(kStretch, count - i);
+    for (int k = 0; k < n; ++k) samples[k] = SampleAt(base, blocks, stride, s + (i + k) * ds, t + (i + k) * dt);
+    OverRow(samples, dst + i, n, tint);
+    i += n;
   }
 }
 
@@ -340,6 +451,14 @@ SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb) {
   out.argb.assign(static_cast<size_t>(out.stride) * static_cast<size_t>(height + 2), 0u);
   for (int y = 0; y < height; ++y) {
     std::copy_n(argb + static_cast<size_t>(y) * static_cast<size_t>(width), width, const_cast<std::uint32_t*>(out.Row(y)));
+  }
+  out.blocks.assign(out.argb.size(), SoftImage::kMixedBlock);
+  const size_t stride = static_cast<size_t>(out.stride);
+  for (size_t y = 0; y + 1 < static_cast<size_t>(height + 2); ++y) {
+    for (size_t x = 0; x + 1 < stride; ++x) {
+      const std::uint32_t* p = &out.argb[y * stride + x];
+      if (p[0] == p[1] && p[0] == p[stride] && p[0] == p[stride + 1]) out.blocks[y * stride + x] = p[0];
+    }
   }
   return out;
 }
@@ -409,12 +528,13 @@ void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& t
   if (sLo >= sHi || tLo >= tHi) return;
 
   // Rows the sampled area can touch: its corners, a pixel of slack.
-  double top = 1e30, bottom = -1e30;
+  double top = 1e30, bottom = -1e30, left = 1e30;
   for (const double s : {sLo / kTexelUnit, sHi / kTexelUnit}) {
     for (const double t : {tLo / kTexelUnit, tHi / kTexelUnit}) {
       const double y = oy + (s - 0.5) * ay + (t - 0.5) * by;
       top = std::min(top, y);
       bottom = std::max(bottom, y);
+      left = std::min(left, ox + (s - 0.5) * ax + (t - 0.5) * bx);
     }
   }
   const int y0 = std::max(area.y, static_cast<int>(std::floor(std::max(top, -1e9))) - 1);
@@ -424,19 +544,37 @@ void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& t
   const std::int64_t stepLimit = static_cast<std::int64_t>(1) << 30;
   if (std::abs(dS) > stepLimit || std::abs(dT) > stepLimit) return;
   const Tint tinted(tint);
-  const bool plain = tinted.Identity();
-  for (int y = y0; y <= y1; ++y) {
-    const double py = y + 0.5;
-    // Texel positions at pixel x are at + step * x, exactly in integers, so the span below
-    // is exactly the pixels whose taps are all inside the picture.
-    const std::int64_t s0 = std::llround(sAt(0.5, py) * kTexelUnit), t0 = std::llround(tAt(0.5, py) * kTexelUnit);
+  if (y0 > y1) return;
+  const double inverseS = dS != 0 ? 1.0 / static_cast<double>(dS) : 0, inverseT = dT != 0 ? 1.0 / static_cast<double>(dT) : 0;
+  // Texel positions at pixel (x, y) are the row's start + step * x, the starts moving by
+  // their own step per row, all exactly in integers, so each row's span below is exactly the
+  // pixels whose taps are all inside the picture.
+  const std::int64_t rowS = std::llround(sv * kTexelUnit), rowT = std::llround(tv * kTexelUnit);
+  if (std::abs(rowS) > stepLimit || std::abs(rowT) > stepLimit) return;
+  // Counted from the pixel at the picture's own top left, not the clip's or the target's, so
+  // neither a clip nor a move by whole pixels shifts a sample.
+  const int yRef = static_cast<int>(std::floor(std::max(top, -1e9))) - 1;
+  const int xRef = static_cast<int>(std::floor(std::clamp(left, -1e9, 1e9))) - 1;
+  std::int64_t s0 = std::llround(sAt(xRef + 0.5, yRef + 0.5) * kTexelUnit) + rowS * (y0 - yRef) - dS * xRef;
+  std::int64_t t0 = std::llround(tAt(xRef + 0.5, yRef + 0.5) * kTexelUnit) + rowT * (y0 - yRef) - dT * xRef;
+  for (int y = y0; y <= y1; ++y, s0 += rowS, t0 += rowT) {
     std::int64_t first = area.x, last = area.x + area.w - 1;
-    KeepInside(s0, dS, sLo, sHi, first, last);
-    KeepInside(t0, dT, tLo, tHi, first, last);
+    KeepInside(s0, dS, inverseS, sLo, sHi, first, last);
+    KeepInside(t0, dT, inverseT, tLo, tHi, first, last);
     if (first > last) continue;
+#if defined(__SSE2__)
+    // The target is far larger than any cache and the row below is a pitch away, beyond what
+    // the processor guesses: ask for the pixels the next row will most likely blend with.
+    if (y < y1) {
+      const std::uint32_t* below = Row(target, y + 1);
+      const std::int64_t from = std::max<std::int64_t>(area.x, first - 16), to = std::min<std::int64_t>(area.x + area.w - 1, last + 16);
+      for (std::int64_t x = from; x <= to; x += 16) _mm_prefetch(reinterpret_cast<const char*>(below + x), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(below + to), _MM_HINT_T0);
+    }
+#endif
     ImageRow(texture, Row(target, y) + first, static_cast<int>(last - first + 1), static_cast<std::int32_t>(s0 + dS * first),
              static_cast<std::int32_t>(t0 + dT * first), static_cast<std::int32_t>(dS), static_cast<std::int32_t>(dT),
-             tinted, plain);
+             tinted);
   }
 }
 

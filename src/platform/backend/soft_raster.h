@@ -22,6 +22,12 @@ struct SoftImage {
   int stride = 0;
   /// (width + 2) x (height + 2) words, the border included.
   std::vector<std::uint32_t> argb;
+  /// For each stored texel, laid out like `argb`: the one colour of the 2x2 square of texels
+  /// it is the top-left of when all four agree (the bilinear blend there is that colour),
+  /// else kMixedBlock. The last row and column are kMixedBlock.
+  std::vector<std::uint32_t> blocks;
+  /// Cannot be a premultiplied colour: clear with colour in it.
+  static constexpr std::uint32_t kMixedBlock = 0x00FFFFFFu;
   bool Empty() const { return width <= 0 || height <= 0; }
   /// The first picture pixel of row `y` (0 is the top row); the border sits either side.
   const std::uint32_t* Row(int y) const {

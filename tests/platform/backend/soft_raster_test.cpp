@@ -207,8 +207,8 @@ TEST(SoftDrawImage, HalfClearPixelsAndTintsBlendOverWhatIsThere) {
 
 TEST(SoftDrawImage, ClipsAtTheSurfaceEdgesAndTheClipRectangle) {
   const SoftImage picture = Pattern(30, 30);
-  // A large canvas holds the whole drawing; the small one sees a window of it offset by 20
-  // (the same within the rounding of the texel steps).
+  // A large canvas holds the whole drawing; the small one sees a window of it offset by 20:
+  // moved by whole pixels, every pixel comes out the same.
   for (const float degrees : {0.0f, 33.0f, 90.0f, 200.0f}) {
     SCOPED_TRACE(degrees);
     const SoftPlacement big = Turned(picture, 25.5f, 8.25f, degrees, 1.3f);
@@ -219,7 +219,7 @@ TEST(SoftDrawImage, ClipsAtTheSurfaceEdgesAndTheClipRectangle) {
     Draw(expected, picture, big);
     Draw(actual, picture, small);
     for (int y = 0; y < 40; ++y) {
-      for (int x = 0; x < 40; ++x) ASSERT_LE(ChannelGap(actual.At(x, y), expected.At(x + 20, y + 20)), 1) << x << "," << y;
+      for (int x = 0; x < 40; ++x) ASSERT_EQ(actual.At(x, y), expected.At(x + 20, y + 20)) << x << "," << y;
     }
     // A clip rectangle: nothing outside it changes, inside it is the same drawing.
     Canvas clipped(100, 100);
