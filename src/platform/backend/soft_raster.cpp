@@ -1,6 +1,7 @@
 #include "platform/backend/soft_raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -322,26 +323,36 @@ inline void KeepInside(std::int64_t at, std::int64_t step, double inverse, std::
 constexpr int kTexelBits = 16;
 constexpr double kTexelUnit = 1 << kTexelBits;
 
+// One row's run of a placed picture: `count` pixels from `dst`, the sample point starting at
+// (s, t) in bordered texels (16 fraction bits, half a texel added, so the whole part is the
+// top-left tap). Every tap of every pixel lies inside the bordered picture.
+struct Span {
+  std::uint32_t* dst;
+  int count;
+  std::int32_t s, t;
+};
+
 #if REELHAND_RASTER_WIDE
 // Eight pixels at a time with AVX2 where the processor has it (checked once at run time): the
-// blocks and the four taps fetched by gathers, the blend of mixed blocks in 16-bit lanes with
-// the same arithmetic as Bilinear, then clear pixels skipped, opaque ones stored and the rest
-// blended over the target. Returns how many pixels it drew (a multiple of eight).
+// blocks and, where they are mixed, the four taps fetched by gathers, the blend in 16-bit lanes
+// with the same arithmetic as Bilinear, then clear pixels skipped, opaque ones stored and the
+// rest blended over the target. A row's last few pixels go through masks, so nothing is read
+// or written past its span.
 __attribute__((target("avx2"))) inline __m256i Lerp16(__m256i a, __m256i b, __m256i w, __m256i full) {
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(full, w)), _mm256_mullo_epi16(b, w)), 8);
 }
 
-__attribute__((target("avx2"))) int ImageRowWide(const SoftImage& tex, std::uint32_t* dst, int count, std::int32_t s,
-                                                 std::int32_t t, std::int32_t ds, std::int32_t dt, const Tint& tint) {
+__attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span* spans, size_t spanCount, std::int32_t ds,
+                                               std::int32_t dt, const Tint& tint) {
   const int* base = reinterpret_cast<const int*>(tex.argb.data());
   const int* blocks = reinterpret_cast<const int*>(tex.blocks.data());
   const int stride = tex.stride;
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  __m256i sv = _mm256_add_epi32(_mm256_set1_epi32(s), _mm256_mullo_epi32(lane, _mm256_set1_epi32(ds)));
-  __m256i tv = _mm256_add_epi32(_mm256_set1_epi32(t), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dt)));
+  const __m256i sLanes = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ds)), tLanes = _mm256_mullo_epi32(lane, _mm256_set1_epi32(dt));
   const __m256i s8 = _mm256_set1_epi32(8 * ds), t8 = _mm256_set1_epi32(8 * dt);
   const __m256i strideV = _mm256_set1_epi32(stride), mixed = _mm256_set1_epi32(static_cast<int>(SoftImage::kMixedBlock));
   const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256), low8 = _mm256_set1_epi32(255);
+  const __m256i all = _mm256_set1_epi32(-1);
   // A pixel's weight copied to its four channel lanes, for the pixels unpacklo (0, 1 of each
   // half) and unpackhi (2, 3) spread out.
   const __m256i spreadLo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5,
@@ -349,57 +360,91 @@ __attribute__((target("avx2"))) int ImageRowWide(const SoftImage& tex, std::uint
   const __m256i spreadHi = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8,
                                             9, 12, 13, 12, 13, 12, 13, 12, 13);
   const bool tinted = !tint.Identity();
-  const __m256i factors = _mm256_setr_epi16(
-      static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r), static_cast<short>(tint.a),
-      static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r), static_cast<short>(tint.a),
-      static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r), static_cast<short>(tint.a),
-      static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r), static_cast<short>(tint.a));
-  int i = 0;
-  for (; i + 8 <= count; i += 8, sv = _mm256_add_epi32(sv, s8), tv = _mm256_add_epi32(tv, t8)) {
-    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(tv, kTexelBits), strideV),
-                                        _mm256_srli_epi32(sv, kTexelBits));
-    __m256i c = _mm256_i32gather_epi32(blocks, at, 4);
-    const __m256i isMixed = _mm256_cmpeq_epi32(c, mixed);
-    if (!_mm256_testz_si256(isMixed, isMixed)) {
-      const __m256i t00 = _mm256_i32gather_epi32(base, at, 4), t01 = _mm256_i32gather_epi32(base + 1, at, 4);
-      const __m256i t10 = _mm256_i32gather_epi32(base + stride, at, 4);
-      const __m256i t11 = _mm256_i32gather_epi32(base + stride + 1, at, 4);
-      const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(sv, 8), low8);
-      const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(tv, 8), low8);
-      const __m256i wxLo = _mm256_shuffle_epi8(fx, spreadLo), wxHi = _mm256_shuffle_epi8(fx, spreadHi);
-      const __m256i wyLo = _mm256_shuffle_epi8(fy, spreadLo), wyHi = _mm256_shuffle_epi8(fy, spreadHi);
-      const __m256i topLo = Lerp16(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t01, zero), wxLo, full);
-      const __m256i topHi = Lerp16(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t01, zero), wxHi, full);
-      const __m256i botLo = Lerp16(_mm256_unpacklo_epi8(t10, zero), _mm256_unpacklo_epi8(t11, zero), wxLo, full);
-      const __m256i botHi = Lerp16(_mm256_unpackhi_epi8(t10, zero), _mm256_unpackhi_epi8(t11, zero), wxHi, full);
-      const __m256i blend = _mm256_packus_epi16(Lerp16(topLo, botLo, wyLo, full), Lerp16(topHi, botHi, wyHi, full));
-      c = _mm256_blendv_epi8(c, blend, isMixed);
+  const short fb = static_cast<short>(tint.b), fg = static_cast<short>(tint.g), fr = static_cast<short>(tint.r),
+              fa = static_cast<short>(tint.a);
+  const __m256i factors = _mm256_setr_epi16(fb, fg, fr, fa, fb, fg, fr, fa, fb, fg, fr, fa, fb, fg, fr, fa);
+  for (size_t k = 0; k < spanCount; ++k) {
+    const Span& span = spans[k];
+    if (k + 1 < spanCount) {
+      // The target is far larger than any cache and the next row is a pitch away, beyond what
+      // the processor guesses: ask for the pixels it will blend with.
+      const Span& next = spans[k + 1];
+      for (int x = 0; x < next.count; x += 16) _mm_prefetch(reinterpret_cast<const char*>(next.dst + x), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(next.dst + next.count - 1), _MM_HINT_T0);
     }
-    if (_mm256_testz_si256(c, c)) continue;  // all clear
-    __m256i sLo = _mm256_unpacklo_epi8(c, zero), sHi = _mm256_unpackhi_epi8(c, zero);
-    if (tinted) {
-      sLo = _mm256_srli_epi16(_mm256_mullo_epi16(sLo, factors), 8);
-      sHi = _mm256_srli_epi16(_mm256_mullo_epi16(sHi, factors), 8);
-    } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(c, 24), low8)) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), c);  // all opaque: the target unread
-      continue;
+    std::uint32_t* dst = span.dst;
+    __m256i sv = _mm256_add_epi32(_mm256_set1_epi32(span.s), sLanes);
+    __m256i tv = _mm256_add_epi32(_mm256_set1_epi32(span.t), tLanes);
+    for (int i = 0; i < span.count; i += 8, sv = _mm256_add_epi32(sv, s8), tv = _mm256_add_epi32(tv, t8)) {
+      const bool whole = i + 8 <= span.count;
+      const __m256i live = whole ? all : _mm256_cmpgt_epi32(_mm256_set1_epi32(span.count - i), lane);
+      const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(tv, kTexelBits), strideV),
+                                          _mm256_srli_epi32(sv, kTexelBits));
+      __m256i c = whole ? _mm256_i32gather_epi32(blocks, at, 4) : _mm256_mask_i32gather_epi32(zero, blocks, at, live, 4);
+      const __m256i isMixed = _mm256_cmpeq_epi32(c, mixed);
+      if (!_mm256_testz_si256(isMixed, isMixed)) {
+        // Each tap pair side by side in memory: a 64-bit gather fetches both, then the left
+        // and right taps are sorted into their own vectors in pixel order.
+        const __m128i atLo = _mm256_castsi256_si128(at), atHi = _mm256_extracti128_si256(at, 1);
+        const __m128i mixLo = _mm256_castsi256_si128(isMixed), mixHi = _mm256_extracti128_si256(isMixed, 1);
+        const __m256i maskLo = _mm256_cvtepi32_epi64(mixLo), maskHi = _mm256_cvtepi32_epi64(mixHi);
+        const auto* pairs = reinterpret_cast<const long long*>(base);
+        const auto* pairsBelow = reinterpret_cast<const long long*>(base + stride);
+        const __m256i topA = _mm256_mask_i32gather_epi64(zero, pairs, atLo, maskLo, 4);
+        const __m256i topB = _mm256_mask_i32gather_epi64(zero, pairs, atHi, maskHi, 4);
+        const __m256i botA = _mm256_mask_i32gather_epi64(zero, pairsBelow, atLo, maskLo, 4);
+        const __m256i botB = _mm256_mask_i32gather_epi64(zero, pairsBelow, atHi, maskHi, 4);
+        const __m256i t00 = _mm256_permute4x64_epi64(
+            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(topA), _mm256_castsi256_ps(topB), 0x88)), 0xD8);
+        const __m256i t01 = _mm256_permute4x64_epi64(
+            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(topA), _mm256_castsi256_ps(topB), 0xDD)), 0xD8);
+        const __m256i t10 = _mm256_permute4x64_epi64(
+            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(botA), _mm256_castsi256_ps(botB), 0x88)), 0xD8);
+        const __m256i t11 = _mm256_permute4x64_epi64(
+            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(botA), _mm256_castsi256_ps(botB), 0xDD)), 0xD8);
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(sv, 8), low8);
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(tv, 8), low8);
+        const __m256i wxLo = _mm256_shuffle_epi8(fx, spreadLo), wxHi = _mm256_shuffle_epi8(fx, spreadHi);
+        const __m256i wyLo = _mm256_shuffle_epi8(fy, spreadLo), wyHi = _mm256_shuffle_epi8(fy, spreadHi);
+        const __m256i topLo = Lerp16(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t01, zero), wxLo, full);
+        const __m256i topHi = Lerp16(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t01, zero), wxHi, full);
+        const __m256i botLo = Lerp16(_mm256_unpacklo_epi8(t10, zero), _mm256_unpacklo_epi8(t11, zero), wxLo, full);
+        const __m256i botHi = Lerp16(_mm256_unpackhi_epi8(t10, zero), _mm256_unpackhi_epi8(t11, zero), wxHi, full);
+        const __m256i blend = _mm256_packus_epi16(Lerp16(topLo, botLo, wyLo, full), Lerp16(topHi, botHi, wyHi, full));
+        c = _mm256_blendv_epi8(c, blend, isMixed);
+      }
+      if (_mm256_testz_si256(c, c)) continue;  // all clear
+      __m256i sLo = _mm256_unpacklo_epi8(c, zero), sHi = _mm256_unpackhi_epi8(c, zero);
+      if (tinted) {
+        sLo = _mm256_srli_epi16(_mm256_mullo_epi16(sLo, factors), 8);
+        sHi = _mm256_srli_epi16(_mm256_mullo_epi16(sHi, factors), 8);
+      } else if (whole && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(c, 24), low8)) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), c);  // all opaque: the target unread
+        continue;
+      }
+      int* out = reinterpret_cast<int*>(dst + i);
+      const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out)) : _mm256_maskload_epi32(out, live);
+      __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF);
+      __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF);
+      aLo = _mm256_sub_epi16(full, _mm256_add_epi16(aLo, _mm256_srli_epi16(aLo, 7)));
+      aHi = _mm256_sub_epi16(full, _mm256_add_epi16(aHi, _mm256_srli_epi16(aHi, 7)));
+      const __m256i dLo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), aLo), 8);
+      const __m256i dHi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), aHi), 8);
+      const __m256i result = _mm256_packus_epi16(_mm256_add_epi16(sLo, dLo), _mm256_add_epi16(sHi, dHi));
+      if (whole) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+      } else {
+        _mm256_maskstore_epi32(out, live, result);
+      }
     }
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-    __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF);
-    __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF);
-    aLo = _mm256_sub_epi16(full, _mm256_add_epi16(aLo, _mm256_srli_epi16(aLo, 7)));
-    aHi = _mm256_sub_epi16(full, _mm256_add_epi16(aHi, _mm256_srli_epi16(aHi, 7)));
-    const __m256i dLo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), aLo), 8);
-    const __m256i dHi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), aHi), 8);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                        _mm256_packus_epi16(_mm256_add_epi16(sLo, dLo), _mm256_add_epi16(sHi, dHi)));
   }
-  return i;
 }
+
+std::atomic<bool> wideAllowed{true};
 
 bool HasWide() {
   static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return has && wideAllowed.load(std::memory_order_relaxed);
 }
 #endif
 
@@ -415,32 +460,31 @@ inline std::uint32_t SampleAt(const std::uint32_t* base, const std::uint32_t* bl
                   static_cast<std::uint32_t>(t >> 8) & 255u);
 }
 
-// One row of a placed picture: `count` pixels from `dst`, the sample point starting at (s, t)
-// in bordered texels (16 fraction bits, half a texel added, so the whole part is the top-left
-// tap) and moving by (ds, dt) per pixel. Every tap lies inside the bordered picture; the
-// caller has made sure.
-void ImageRow(const SoftImage& tex, std::uint32_t* dst, int count, std::int32_t s, std::int32_t t, std::int32_t ds,
-              std::int32_t dt, const Tint& tint) {
-  int i = 0;
-#if REELHAND_RASTER_WIDE
-  if (HasWide()) i = ImageRowWide(tex, dst, count, s, t, ds, dt, tint);
-#endif
-  // Without AVX2, and the last few pixels: sampled one by one, blended a stretch at a time
-  // (four at once with SSE2, clear ones skipped and opaque ones stored).
+// One span without AVX2: sampled one by one, blended a stretch at a time (four at once with
+// SSE2, clear ones skipped and opaque ones stored).
+void SpanScalar(const SoftImage& tex, const Span& span, std::int32_t ds, std::int32_t dt, const Tint& tint) {
   const std::uint32_t* base = tex.argb.data();
   const std::uint32_t* blocks = tex.blocks.data();
   const size_t stride = static_cast<size_t>(tex.stride);
   constexpr int kStretch = 256;
   std::uint32_t samples[kStretch];
-  while (i < count) {
-    const int n = std::min(kStretch, count - i);
-    for (int k = 0; k < n; ++k) samples[k] = SampleAt(base, blocks, stride, s + (i + k) * ds, t + (i + k) * dt);
-    OverRow(samples, dst + i, n, tint);
+  for (int i = 0; i < span.count;) {
+    const int n = std::min(kStretch, span.count - i);
+    for (int k = 0; k < n; ++k) samples[k] = SampleAt(base, blocks, stride, span.s + (i + k) * ds, span.t + (i + k) * dt);
+    OverRow(samples, span.dst + i, n, tint);
     i += n;
   }
 }
 
 }  // namespace
+
+void SetSoftRasterWide(bool allowed) {
+#if REELHAND_RASTER_WIDE
+  wideAllowed.store(allowed, std::memory_order_relaxed);
+#else
+  (void)allowed;
+#endif
+}
 
 SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb) {
   SoftImage out;
@@ -557,25 +601,24 @@ void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& t
   const int xRef = static_cast<int>(std::floor(std::clamp(left, -1e9, 1e9))) - 1;
   std::int64_t s0 = std::llround(sAt(xRef + 0.5, yRef + 0.5) * kTexelUnit) + rowS * (y0 - yRef) - dS * xRef;
   std::int64_t t0 = std::llround(tAt(xRef + 0.5, yRef + 0.5) * kTexelUnit) + rowT * (y0 - yRef) - dT * xRef;
+  thread_local std::vector<Span> spans;
+  spans.clear();
   for (int y = y0; y <= y1; ++y, s0 += rowS, t0 += rowT) {
     std::int64_t first = area.x, last = area.x + area.w - 1;
     KeepInside(s0, dS, inverseS, sLo, sHi, first, last);
     KeepInside(t0, dT, inverseT, tLo, tHi, first, last);
     if (first > last) continue;
-#if defined(__SSE2__)
-    // The target is far larger than any cache and the row below is a pitch away, beyond what
-    // the processor guesses: ask for the pixels the next row will most likely blend with.
-    if (y < y1) {
-      const std::uint32_t* below = Row(target, y + 1);
-      const std::int64_t from = std::max<std::int64_t>(area.x, first - 16), to = std::min<std::int64_t>(area.x + area.w - 1, last + 16);
-      for (std::int64_t x = from; x <= to; x += 16) _mm_prefetch(reinterpret_cast<const char*>(below + x), _MM_HINT_T0);
-      _mm_prefetch(reinterpret_cast<const char*>(below + to), _MM_HINT_T0);
-    }
-#endif
-    ImageRow(texture, Row(target, y) + first, static_cast<int>(last - first + 1), static_cast<std::int32_t>(s0 + dS * first),
-             static_cast<std::int32_t>(t0 + dT * first), static_cast<std::int32_t>(dS), static_cast<std::int32_t>(dT),
-             tinted);
+    spans.push_back({Row(target, y) + first, static_cast<int>(last - first + 1), static_cast<std::int32_t>(s0 + dS * first),
+                     static_cast<std::int32_t>(t0 + dT * first)});
   }
+  const auto ds = static_cast<std::int32_t>(dS), dt = static_cast<std::int32_t>(dT);
+#if REELHAND_RASTER_WIDE
+  if (HasWide()) {
+    SpansWide(texture, spans.data(), spans.size(), ds, dt, tinted);
+    return;
+  }
+#endif
+  for (const Span& span : spans) SpanScalar(texture, span, ds, dt, tinted);
 }
 
 void SoftFill(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect, SoftColor color) {

@@ -71,6 +71,11 @@ struct SoftPlacement {
 void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& texture, const SoftPlacement& placement,
                    float uMin, float vMin, float uMax, float vMax, SoftColor tint);
 
+/// Whether placed pictures may be drawn eight pixels at a time with AVX2 where the processor
+/// has it (the default); off, every processor takes the plain path. The two give the same
+/// pixels; tests check that.
+void SetSoftRasterWide(bool allowed);
+
 /// Draws `indexCount / 3` triangles of `vertices` (pixels, origin top-left) onto `target`,
 /// only inside `clip`; `texture` may be null for flat colour. Shared edges are drawn once, so
 /// touching triangles blend without seams.

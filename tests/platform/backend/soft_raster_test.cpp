@@ -282,6 +282,27 @@ TEST(SoftDrawImage, AnyPlacementStaysInsideThePictureAndItsFootprint) {
   }
 }
 
+// The eight-wide path (where the processor has it) and the plain one give the same pixels,
+// for pictures of every kind of content, tinted or not, with rows of every length.
+TEST(SoftDrawImage, TheWideAndThePlainPathDrawTheSamePixels) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> pos(-20, 60), angle(0, 360), scale(0.3f, 2.5f);
+  const SoftColor tints[] = {{}, {200, 100, 50, 255}, {255, 255, 255, 90}};
+  for (int i = 0; i < 120; ++i) {
+    const SoftImage picture = i % 2 ? Pattern(3 + i % 37, 2 + i % 23) : Solid(5 + i % 30, 4 + i % 20, 0xFF30A050u);
+    const SoftPlacement at = Turned(picture, pos(random), pos(random), angle(random), scale(random));
+    const SoftColor tint = tints[i % 3];
+    Canvas plain(64, 64), wide(64, 64);
+    SetSoftRasterWide(false);
+    Draw(plain, picture, at, tint);
+    SetSoftRasterWide(true);
+    Draw(wide, picture, at, tint);
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) ASSERT_EQ(wide.At(x, y), plain.At(x, y)) << "case " << i << " at " << x << "," << y;
+    }
+  }
+}
+
 TEST(SoftDrawImage, AnEmptyPictureOrAClearTintDrawsNothing) {
   Canvas canvas(16, 16);
   const SoftImage picture = Solid(4, 4, 0xFFFFFFFFu);
