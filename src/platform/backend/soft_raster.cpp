@@ -211,6 +211,16 @@ void Triangle(SDL_Surface* target, const SDL_Rect& clip, const SoftImage* tex, V
                            a.b == c.b && a.a == b.a && a.a == c.a;
   auto toByte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   const Tint tint(SoftColor{toByte(a.r), toByte(a.g), toByte(a.b), toByte(a.a)});
+  // A flat triangle of one colour (rope pieces, dashes, stroke joints) blends one word over
+  // each row's run of covered pixels, found at its two ends.
+  const bool flatColour = !textured && a.r == b.r && a.r == c.r && a.g == b.g && a.g == c.g && a.b == b.b &&
+                          a.b == c.b && a.a == b.a && a.a == c.a;
+  const float flatAlpha = std::clamp(a.a, 0.0f, 1.0f);
+  const Premul flatPremul{flatAlpha * 255, a.r * flatAlpha * 255, a.g * flatAlpha * 255, a.b * flatAlpha * 255};
+  if (flatColour && flatPremul.a < 0.5f) return;
+  const std::uint32_t flatWord = flatColour ? Pack(flatPremul) : 0;
+  thread_local std::vector<std::uint32_t> flatLine;
+  const Tint plain(SoftColor{});
 
   for (int y = y0; y <= y1; ++y) {
     const std::int64_t py = y * kSub + kSub / 2;
@@ -236,6 +246,21 @@ void Triangle(SDL_Surface* target, const SDL_Rect& clip, const SoftImage* tex, V
     const std::int64_t skip = first - x0;
     std::int64_t wa = rowA + stepA * skip, wb = rowB + stepB * skip, wc = rowC + stepC * skip;
     // Attributes are affine along the row: start values and steps per pixel.
+    if (flatColour) {
+      auto covered = [&](int x) {
+        const std::int64_t ea = wa + stepA * (x - first), eb = wb + stepB * (x - first), ec = wc + stepC * (x - first);
+        return ea >= 0 && eb >= 0 && ec >= 0 && (ea != 0 || tieA) && (eb != 0 || tieB) && (ec != 0 || tieC);
+      };
+      // The covered pixels of a row of a triangle are one run.
+      int from = first, to = last;
+      while (from <= to && !covered(from)) ++from;
+      while (to >= from && !covered(to)) --to;
+      if (from > to) continue;
+      const size_t n = static_cast<size_t>(to - from + 1);
+      if (flatLine.size() < n || flatLine[0] != flatWord) flatLine.assign(std::max(n, flatLine.size()), flatWord);
+      OverRow(flatLine.data(), row + from, static_cast<int>(n), plain);
+      continue;
+    }
     Attributes at = Interpolate(a, b, c, static_cast<float>(wa) * inv, static_cast<float>(wb) * inv,
                                 static_cast<float>(wc) * inv);
     for (int x = first; x <= last; ++x, wa += stepA, wb += stepB, wc += stepC, at.Advance(step)) {

@@ -303,6 +303,40 @@ TEST(SoftDrawImage, TheWideAndThePlainPathDrawTheSamePixels) {
   }
 }
 
+// A turned flat quad of two triangles, half clear: every pixel inside is blended exactly once
+// (no seam drawn twice, no hole along the shared diagonal), nothing outside changes. The
+// reference is the rectangle fill, which rounds its colour its own way.
+TEST(SoftDrawTriangles, AFlatTurnedQuadBlendsEachCoveredPixelOnce) {
+  const SDL_Color half{240, 40, 20, 128};
+  Canvas once(1, 1);
+  SoftFill(once.Get(), once.All(), {0, 0, 1, 1}, {half.r, half.g, half.b, half.a});
+  const std::uint32_t blended = once.At(0, 0);
+  for (const float degrees : {0.0f, 12.5f, 45.0f, 100.0f}) {
+    SCOPED_TRACE(degrees);
+    const float a = degrees * 3.14159265358979f / 180, cx = 32.37f, cy = 30.81f, side = 30;
+    SDL_Vertex v[4];
+    const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int i = 0; i < 4; ++i) {
+      const float dx = corner[i][0] * side / 2, dy = corner[i][1] * side / 2;
+      v[i] = {{cx + dx * std::cos(a) - dy * std::sin(a), cy + dx * std::sin(a) + dy * std::cos(a)}, half, {0, 0}};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    Canvas canvas(64, 64);
+    SoftDrawTriangles(canvas.Get(), canvas.All(), nullptr, v, 4, indices, 6);
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const float d = SquareDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, cx, cy, side, a);
+        const std::uint32_t got = canvas.At(x, y);
+        if (d < -0.01f) {
+          ASSERT_LE(ChannelGap(got, blended), 1) << x << "," << y;  // a second blend moves it far more
+        } else if (d > 0.01f) {
+          ASSERT_EQ(got, kBackground) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(SoftDrawImage, AnEmptyPictureOrAClearTintDrawsNothing) {
   Canvas canvas(16, 16);
   const SoftImage picture = Solid(4, 4, 0xFFFFFFFFu);
