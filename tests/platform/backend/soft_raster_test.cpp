@@ -250,11 +250,14 @@ TEST(SoftDrawImage, APartCutInsideThePictureEndsAtPixelCentres) {
 }
 
 // Placements of every kind, many partly off the surface, tiny, huge or nearly flat: the
-// sanitizer build checks no tap reads outside the picture, and nothing lands off the footprint.
+// sanitizer build checks no tap reads outside the picture (on the plain path: it cannot see
+// into the wide path's gathers, which use the same positions), and nothing lands off the
+// footprint on either path.
 TEST(SoftDrawImage, AnyPlacementStaysInsideThePictureAndItsFootprint) {
   std::mt19937 random(11);
   std::uniform_real_distribution<float> pos(-60, 120), angle(0, 360), scale(0.01f, 6), part(0, 1);
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 800; ++i) {
+    SetSoftRasterWide(i % 2 == 1);
     const SoftImage picture = Pattern(1 + static_cast<int>(random() % 40), 1 + static_cast<int>(random() % 40));
     SoftPlacement at = Turned(picture, pos(random), pos(random), angle(random), scale(random));
     if (i % 7 == 0) at.downX *= 1e-4f;  // nearly flat
@@ -280,6 +283,7 @@ TEST(SoftDrawImage, AnyPlacementStaysInsideThePictureAndItsFootprint) {
       }
     }
   }
+  SetSoftRasterWide(true);
 }
 
 // The eight-wide path (where the processor has it) and the plain one give the same pixels,
