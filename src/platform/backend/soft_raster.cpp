@@ -277,8 +277,8 @@ void Triangle(SDL_Surface* target, const SDL_Rect& clip, const SoftImage* tex, V
         const std::uint32_t sample = SampleWord(*tex, at.u, at.v);
         const std::uint32_t sa = (sample >> 24) * ka >> 8;
         if (sa == 0) continue;
-        auto channel = [&](int shift, float tint) {
-          const std::uint32_t k = static_cast<std::uint32_t>(std::clamp(tint, 0.0f, 1.0f) * va * 256.0f + 0.5f);
+        auto channel = [&](int shift, float factor) {
+          const std::uint32_t k = static_cast<std::uint32_t>(std::clamp(factor, 0.0f, 1.0f) * va * 256.0f + 0.5f);
           return ((sample >> shift) & 0xFF) * k >> 8;
         };
         row[x] = Over(sa << 24 | channel(16, at.r) << 16 | channel(8, at.g) << 8 | channel(0, at.b), row[x]);
@@ -374,7 +374,10 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
   const int stride = tex.stride;
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i sLanes = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ds)), tLanes = _mm256_mullo_epi32(lane, _mm256_set1_epi32(dt));
-  const __m256i s8 = _mm256_set1_epi32(8 * ds), t8 = _mm256_set1_epi32(8 * dt);
+  // Eight steps may pass int's range (only past a short span's end, in lanes left unused):
+  // they wrap, as the vector lanes do, instead of overflowing.
+  const __m256i s8 = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(ds) * 8u));
+  const __m256i t8 = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(dt) * 8u));
   const __m256i strideV = _mm256_set1_epi32(stride), mixed = _mm256_set1_epi32(static_cast<int>(SoftImage::kMixedBlock));
   const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256), low8 = _mm256_set1_epi32(255);
   const __m256i all = _mm256_set1_epi32(-1);
@@ -563,6 +566,10 @@ void SoftBlit(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& source
 void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& texture, const SoftPlacement& placement,
                    float uMin, float vMin, float uMax, float vMax, SoftColor tint) {
   if (texture.Empty() || tint.a == 0) return;
+  for (const float f : {placement.originX, placement.originY, placement.acrossX, placement.acrossY, placement.downX,
+                        placement.downY, uMin, vMin, uMax, vMax}) {
+    if (!std::isfinite(f)) return;
+  }
   SDL_Rect bounds{0, 0, target->w, target->h}, area;
   if (!SDL_IntersectRect(&clip, &bounds, &area)) return;
   const double w = texture.width, h = texture.height;
@@ -606,8 +613,12 @@ void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& t
       left = std::min(left, ox + (s - 0.5) * ax + (t - 0.5) * bx);
     }
   }
-  const int y0 = std::max(area.y, static_cast<int>(std::floor(std::max(top, -1e9))) - 1);
-  const int y1 = std::min(area.y + area.h - 1, static_cast<int>(std::ceil(std::min(bottom, 1e9))) + 1);
+  // Far off the target either way, the pixel numbers stay well inside int.
+  top = std::clamp(top, -1e9, 1e9);
+  bottom = std::clamp(bottom, -1e9, 1e9);
+  left = std::clamp(left, -1e9, 1e9);
+  const int y0 = std::max(area.y, static_cast<int>(std::floor(top)) - 1);
+  const int y1 = std::min(area.y + area.h - 1, static_cast<int>(std::ceil(bottom)) + 1);
   const std::int64_t dS = std::llround(su * kTexelUnit), dT = std::llround(tu * kTexelUnit);
   // A step larger than the picture itself lands at most one pixel inside it per row.
   const std::int64_t stepLimit = static_cast<std::int64_t>(1) << 30;
@@ -622,8 +633,8 @@ void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& t
   if (std::abs(rowS) > stepLimit || std::abs(rowT) > stepLimit) return;
   // Counted from the pixel at the picture's own top left, not the clip's or the target's, so
   // neither a clip nor a move by whole pixels shifts a sample.
-  const int yRef = static_cast<int>(std::floor(std::max(top, -1e9))) - 1;
-  const int xRef = static_cast<int>(std::floor(std::clamp(left, -1e9, 1e9))) - 1;
+  const int yRef = static_cast<int>(std::floor(top)) - 1;
+  const int xRef = static_cast<int>(std::floor(left)) - 1;
   std::int64_t s0 = std::llround(sAt(xRef + 0.5, yRef + 0.5) * kTexelUnit) + rowS * (y0 - yRef) - dS * xRef;
   std::int64_t t0 = std::llround(tAt(xRef + 0.5, yRef + 0.5) * kTexelUnit) + rowT * (y0 - yRef) - dT * xRef;
   thread_local std::vector<Span> spans;

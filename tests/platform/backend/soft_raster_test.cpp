@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RightAngleCase{"uprightTinted", 0, {200, 120, 40, 255}},
                       RightAngleCase{"quarterHalfClear", 90, {255, 255, 255, 128}},
                       RightAngleCase{"halfTintedAndClear", 180, {90, 255, 160, 77}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // Signed distance from (x, y) to the square of side `side` centred at (cx, cy) turned by `a`
 // radians: negative inside.
@@ -341,12 +341,19 @@ TEST(SoftDrawTriangles, AFlatTurnedQuadBlendsEachCoveredPixelOnce) {
   }
 }
 
-TEST(SoftDrawImage, AnEmptyPictureOrAClearTintDrawsNothing) {
+TEST(SoftDrawImage, AnEmptyPictureAClearTintOrAnAbsurdPlacementDrawsNothing) {
   Canvas canvas(16, 16);
   const SoftImage picture = Solid(4, 4, 0xFFFFFFFFu);
   SoftDrawImage(canvas.Get(), canvas.All(), SoftImage{}, Turned(picture, 2, 2, 30), 0, 0, 1, 1, {});
   SoftDrawImage(canvas.Get(), canvas.All(), picture, Turned(picture, 2, 2, 30), 0, 0, 1, 1, {255, 255, 255, 0});
   SoftDrawImage(canvas.Get(), canvas.All(), picture, {2, 2, 4, 4, 8, 8}, 0, 0, 1, 1, {});  // no area
+  // Positions no camera makes: far away, not numbers, or beyond float range.
+  const float huge = 3e38f, nan = std::nanf("");
+  SoftDrawImage(canvas.Get(), canvas.All(), picture, {huge, -huge, 4, 0, 0, 4}, 0, 0, 1, 1, {});
+  SoftDrawImage(canvas.Get(), canvas.All(), picture, {-1e20f, 2, 4, 0, 0, 4}, 0, 0, 1, 1, {});
+  SoftDrawImage(canvas.Get(), canvas.All(), picture, {nan, 2, 4, 0, 0, 4}, 0, 0, 1, 1, {});
+  SoftDrawImage(canvas.Get(), canvas.All(), picture, {2, 2, huge * 10, 0, 0, 4}, 0, 0, 1, 1, {});
+  SoftDrawImage(canvas.Get(), canvas.All(), picture, {2, 2, 4, 0, 0, 4}, nan, 0, 1, 1, {});
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) ASSERT_EQ(canvas.At(x, y), kBackground);
   }
