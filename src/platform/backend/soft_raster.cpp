@@ -524,6 +524,17 @@ SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb) {
   for (int y = 0; y < height; ++y) {
     std::copy_n(argb + static_cast<size_t>(y) * static_cast<size_t>(width), width, const_cast<std::uint32_t*>(out.Row(y)));
   }
+  out.contentLeft = out.stride;
+  out.contentTop = height + 2;
+  for (int y = 0; y < height + 2; ++y) {
+    for (int x = 0; x < out.stride; ++x) {
+      if (out.argb[static_cast<size_t>(y) * static_cast<size_t>(out.stride) + static_cast<size_t>(x)] == 0) continue;
+      out.contentLeft = std::min(out.contentLeft, x);
+      out.contentRight = std::max(out.contentRight, x);
+      out.contentTop = std::min(out.contentTop, y);
+      out.contentBottom = std::max(out.contentBottom, y);
+    }
+  }
   out.blocks.assign(out.argb.size(), SoftImage::kMixedBlock);
   const size_t stride = static_cast<size_t>(out.stride);
   for (size_t y = 0; y + 1 < static_cast<size_t>(height + 2); ++y) {
@@ -601,6 +612,12 @@ void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& t
   std::int64_t sLo = 0, sHi = 0, tLo = 0, tHi = 0;
   range(uMin, uMax, w, sLo, sHi);
   range(vMin, vMax, h, tLo, tHi);
+  // A sample is clear unless one of its taps (the whole part of its position and one more)
+  // holds something: nothing outside the picture's content is worth visiting.
+  sLo = std::max<std::int64_t>(sLo, static_cast<std::int64_t>(texture.contentLeft - 1) << kTexelBits);
+  sHi = std::min<std::int64_t>(sHi, static_cast<std::int64_t>(texture.contentRight + 1) << kTexelBits);
+  tLo = std::max<std::int64_t>(tLo, static_cast<std::int64_t>(texture.contentTop - 1) << kTexelBits);
+  tHi = std::min<std::int64_t>(tHi, static_cast<std::int64_t>(texture.contentBottom + 1) << kTexelBits);
   if (sLo >= sHi || tLo >= tHi) return;
 
   // Rows the sampled area can touch: its corners, a pixel of slack.

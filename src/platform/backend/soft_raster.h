@@ -26,6 +26,9 @@ struct SoftImage {
   /// it is the top-left of when all four agree (the bilinear blend there is that colour),
   /// else kMixedBlock. The last row and column are kMixedBlock.
   std::vector<std::uint32_t> blocks;
+  /// The stored columns and rows (border included) between which all the non-clear texels
+  /// lie, inclusive; first > last when the picture is all clear.
+  int contentLeft = 0, contentRight = -1, contentTop = 0, contentBottom = -1;
   /// Cannot be a premultiplied colour: clear with colour in it.
   static constexpr std::uint32_t kMixedBlock = 0x00FFFFFFu;
   bool Empty() const { return width <= 0 || height <= 0; }

@@ -179,6 +179,42 @@ TEST(SoftDrawImage, ATurnedSolidSquareHasSoftEdgesAnOpaqueInsideAndNothingOutsid
   }
 }
 
+// The fade is the bilinear blend with the clear border: at picture position (x, y) in texels
+// the cover is clamp(x + 1/2) * clamp(w + 1/2 - x) across, the same down, 0..1 each, so the
+// edge pixels' colours can be worked out exactly (within the eight-bit weights).
+TEST(SoftDrawImage, TheEdgeFadeIsTheBlendWithTheClearBorder) {
+  const std::uint32_t green = 0xFF20C040u;
+  for (const int size : {3, 12}) {
+    const SoftImage square = Solid(size, size, green);
+    for (const float degrees : {0.0f, 17.0f, 60.0f}) {
+      for (const float scale : {1.0f, 1.6f}) {
+        SCOPED_TRACE(testing::Message() << size << " " << degrees << " " << scale);
+        Canvas canvas(64, 64);
+        const SoftPlacement at = Turned(square, 30.3f, 12.6f, degrees, scale);
+        Draw(canvas, square, at);
+        const double ax = at.acrossX / size, ay = at.acrossY / size, bx = at.downX / size, by = at.downY / size;
+        const double det = ax * by - bx * ay;
+        for (int y = 0; y < 64; ++y) {
+          for (int x = 0; x < 64; ++x) {
+            const double px = x + 0.5 - at.originX, py = y + 0.5 - at.originY;
+            const double s = (by * px - bx * py) / det, t = (-ay * px + ax * py) / det;
+            auto cover = [size](double p) {
+              return std::clamp(p + 0.5, 0.0, 1.0) * std::clamp(size + 0.5 - p, 0.0, 1.0);
+            };
+            const double alpha = cover(s) * cover(t);
+            const std::uint32_t got = canvas.At(x, y);
+            for (int shift = 0; shift < 24; shift += 8) {
+              const double fg = (green >> shift) & 255, bg = (kBackground >> shift) & 255;
+              const double expected = fg * alpha + bg * (1 - alpha);
+              ASSERT_NEAR(static_cast<double>((got >> shift) & 255), expected, 3.0) << x << "," << y;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(SoftDrawImage, HalfClearPixelsAndTintsBlendOverWhatIsThere) {
   // A half-clear white picture, drawn plain and then tinted half-clear blue.
   const SoftImage half = Solid(8, 8, Premultiplied(255, 255, 255, 128));
@@ -230,6 +266,34 @@ TEST(SoftDrawImage, ClipsAtTheSurfaceEdgesAndTheClipRectangle) {
         const bool inside = x >= clip.x && x < clip.x + clip.w && y >= clip.y && y < clip.y + clip.h;
         ASSERT_EQ(clipped.At(x, y), inside ? expected.At(x, y) : kBackground) << x << "," << y;
       }
+    }
+  }
+}
+
+// Clear margins round a picture change nothing: it draws as its content alone would, put where
+// the content sits (the margins are skipped, never the content or its fade).
+TEST(SoftDrawImage, ClearMarginsDrawLikeTheContentAlone) {
+  const SoftImage content = Solid(10, 7, 0xFF3060C0u);
+  const int ml = 4, mt = 2, mr = 1, mb = 5;  // margins left, top, right, bottom
+  const int w = 10 + ml + mr, h = 7 + mt + mb;
+  std::vector<std::uint32_t> px(static_cast<size_t>(w * h), 0u);
+  for (int y = 0; y < 7; ++y) {
+    for (int x = 0; x < 10; ++x) px[static_cast<size_t>((y + mt) * w + x + ml)] = content.At(x, y);
+  }
+  const SoftImage padded = MakeSoftImage(w, h, px.data());
+  for (const float degrees : {0.0f, 23.0f, 90.0f, 137.0f}) {
+    SCOPED_TRACE(degrees);
+    const float scale = 1.7f;
+    const SoftPlacement whole = Turned(padded, 30.25f, 20.5f, degrees, scale);
+    // The content's own corner: ml texels across and mt down from the picture's.
+    SoftPlacement alone = Turned(content, 0, 0, degrees, scale);
+    alone.originX = whole.originX + whole.acrossX * ml / w + whole.downX * mt / h;
+    alone.originY = whole.originY + whole.acrossY * ml / w + whole.downY * mt / h;
+    Canvas a(64, 64), b(64, 64);
+    Draw(a, padded, whole);
+    Draw(b, content, alone);
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) ASSERT_LE(ChannelGap(a.At(x, y), b.At(x, y)), 1) << x << "," << y;
     }
   }
 }
