@@ -1,9 +1,10 @@
 #pragma once
 // Drawing straight onto a CPU surface, for the headless device: rectangles copied or filled,
 // whole pictures placed by any affine map (turned, scaled, flipped) with bilinear sampling and
-// soft edges, and textured, vertex-coloured triangles, all alpha-blended in premultiplied form. SDL's software renderer samples the nearest texel (jagged rotated
-// sprites) and slows down badly on tinted copies; this keeps a busy phone-sized frame within
-// a few milliseconds and smooth. Backend use only.
+// soft edges, and textured, vertex-coloured triangles, all alpha-blended in premultiplied
+// form. SDL's software renderer samples the nearest texel (jagged rotated sprites) and slows
+// down badly on tinted copies; this keeps a busy phone-sized frame within a few milliseconds
+// and smooth. Backend use only.
 
 #include <SDL.h>
 
