@@ -1,10 +1,12 @@
 // The cost of playing a level without drawing it: one engine frame that runs exactly one fixed
 // step (physics, the hand's steering, the rope following it) and one frame update (the screen,
-// the character, tweens, routines), with the rope at 120 pieces and the hand moving.
+// the character, tweens, routines), with the rope at 120 pieces and the hand moving. And the
+// cost of a whole headless frame, drawing included, of a level nobody touches.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "app/game_registration.h"
 #include "data/data_controller.h"
@@ -12,11 +14,13 @@
 #include "data/persistent_objects.h"
 #include "gameplay/hand_control.h"
 #include "gameplay/level_manager.h"
+#include "platform/backend/sdl_render_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_system.h"
 #include "platform/rope/rope.h"
 #include "platform/services/reachability.h"
 
@@ -90,5 +94,38 @@ void BM_LevelFrameWithLongRope(benchmark::State& state) {
   state.counters["pieces"] = level.Pieces();
 }
 BENCHMARK(BM_LevelFrameWithLongRope)->Unit(benchmark::kMicrosecond);
+
+// One engine step of the first level drawn on a 1080 x 1920 offscreen surface, with no input:
+// what a headless run spends per frame when nothing moves.
+void BM_IdleLevelFrame(benchmark::State& state) {
+  Log::SetConsoleOutput(false);
+  Log::SetEnabled(false);
+  std::string error;
+  auto device = SdlRenderDevice::CreateOffscreen(1080, 1920, {}, &error);
+  if (!device) {
+    Log::SetEnabled(true);
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  {
+    Engine::Settings settings;
+    settings.screenWidth = 1080;
+    settings.screenHeight = 1920;
+    Engine engine(settings);
+    engine.GetSystem<RenderSystem>().SetDevice(device.get());
+    Network::InstallFake();
+    game::InstallGame(engine);
+    game::CreatePersistentObjects();
+    game::DataParam::LoadInfoLevel();
+    game::DataController::Get()->saveData.currentLevel = 1;
+    engine.GetSceneLoader().LoadNow("GamePlay", LoadSceneMode::Single);
+    engine.StepFrames(180);  // intro tweens done, rasters settled
+    for (auto _ : state) engine.Step(1.0f / 60.0f);
+    state.counters["triangles"] = static_cast<double>(device->GetStats().frameTriangles);
+    state.counters["texts"] = static_cast<double>(device->GetStats().frameTexts);
+  }
+  Log::SetEnabled(true);
+}
+BENCHMARK(BM_IdleLevelFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

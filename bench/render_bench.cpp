@@ -134,7 +134,8 @@ BENCHMARK(BM_StartupHeadlessOneFrame)
     ->ReportAggregatesOnly(true);
 
 // The device alone on a 1080 x 1920 surface, one kind of content per run, each frame cleared:
-// 0 nothing else, 1 400 upright 48-pixel sprites, 2 100 text runs, 3 a 200-point line.
+// 0 nothing else, 1 400 upright 48-pixel sprites, 2 100 text runs, 3 a 200-point line, 4 the
+// 400 sprites of 1 each turned.
 void BM_DeviceByContent(benchmark::State& state) {
   Log::SetConsoleOutput(false);
   std::string error;
@@ -147,9 +148,18 @@ void BM_DeviceByContent(benchmark::State& state) {
   DrawList list;
   switch (state.range(0)) {
     case 1:
+    case 4:
       for (int i = 0; i < 400; ++i) {
         const float x = 50 + static_cast<float>(i % 20) * 50, y = 50 + static_cast<float>(i / 20) * 90;
-        const Vector2 c[4] = {{x, y}, {x + 48, y}, {x + 48, y + 48}, {x, y + 48}};
+        Vector2 c[4] = {{x, y}, {x + 48, y}, {x + 48, y + 48}, {x, y + 48}};
+        if (state.range(0) == 4) {
+          const float a = static_cast<float>(i * 7 % 90 + 1) * 3.14159265f / 180;
+          const Vector2 mid(x + 24, y + 24);
+          for (Vector2& p : c) {
+            const Vector2 d = p - mid;
+            p = mid + Vector2(d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a));
+          }
+        }
         list.AddQuad(icon, c, Color::White());
       }
       break;
@@ -181,6 +191,6 @@ void BM_DeviceByContent(benchmark::State& state) {
     device->EndFrame();
   }
 }
-BENCHMARK(BM_DeviceByContent)->DenseRange(0, 3)->ArgName("content")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeviceByContent)->DenseRange(0, 4)->ArgName("content")->Unit(benchmark::kMillisecond);
 
 }  // namespace

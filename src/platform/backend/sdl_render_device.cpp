@@ -25,6 +25,8 @@ constexpr size_t kTextureBudgetBytes = size_t(48) << 20;
 // drawn before are seldom drawn again, and a raster is cheap to make again.
 constexpr std::uint64_t kUnusedFrames = 120;
 constexpr int kMaxRasterEdge = 4096;
+// Pictures drawn more than this many pixels per texel are not drawn as placed pictures.
+constexpr float kMaxSoftMagnification = 2.0f;
 
 struct TextureKey {
   const Sprite* sprite = nullptr;
@@ -270,6 +272,8 @@ struct SdlRenderDevice::Impl {
       entry.width = raster->w;
       entry.height = raster->h;
       entry.bytes = static_cast<size_t>(raster->w) * static_cast<size_t>(raster->h) * 4;
+      // CPU pictures keep a border and the 2x2 block colours beside their pixels.
+      if (surface) entry.bytes = (entry.soft.argb.size() + entry.soft.blocks.size()) * sizeof(std::uint32_t);
     }
     if (!entry.Valid()) {
       Log::Error("SdlRenderDevice: cannot rasterise sprite '{}' at {}x{}: {}",
@@ -306,8 +310,65 @@ struct SdlRenderDevice::Impl {
     return made.Valid() ? &made : nullptr;
   }
 
+  // A textured quad that is an affine image of a rectangle of its picture (a sprite turned,
+  // scaled or flipped, an outline ring) is drawn headless as one placed picture: one span per
+  // row, soft edges, far cheaper than two triangles.
+  bool TryPlacedImage(const CachedTexture& picture, const SDL_Vertex* v, int count, const int* indices, int indexCount) {
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (count != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kQuad)) return false;
+    const SDL_Color c = v[0].color;
+    for (int i = 1; i < 4; ++i) {
+      const SDL_Color o = v[i].color;
+      if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) return false;
+    }
+    float uMin = v[0].tex_coord.x, uMax = uMin, vMin = v[0].tex_coord.y, vMax = vMin;
+    for (int i = 1; i < 4; ++i) {
+      uMin = std::min(uMin, v[i].tex_coord.x);
+      uMax = std::max(uMax, v[i].tex_coord.x);
+      vMin = std::min(vMin, v[i].tex_coord.y);
+      vMax = std::max(vMax, v[i].tex_coord.y);
+    }
+    // Each corner at a different corner of the uv rectangle.
+    int corners = 0;
+    for (int i = 0; i < 4; ++i) {
+      const bool right = Near(v[i].tex_coord.x, uMax), lower = Near(v[i].tex_coord.y, vMax);
+      if (!right && !Near(v[i].tex_coord.x, uMin)) return false;
+      if (!lower && !Near(v[i].tex_coord.y, vMin)) return false;
+      corners |= 1 << ((right ? 1 : 0) | (lower ? 2 : 0));
+    }
+    if (corners != 15) return false;
+    // The uv-to-pixel map from the first triangle; the fourth corner must agree with it.
+    const float d1x = v[1].tex_coord.x - v[0].tex_coord.x, d1y = v[1].tex_coord.y - v[0].tex_coord.y;
+    const float d2x = v[2].tex_coord.x - v[0].tex_coord.x, d2y = v[2].tex_coord.y - v[0].tex_coord.y;
+    const float det = d1x * d2y - d2x * d1y;
+    if (std::abs(det) < 1e-9f) return false;
+    const float e1x = v[1].position.x - v[0].position.x, e1y = v[1].position.y - v[0].position.y;
+    const float e2x = v[2].position.x - v[0].position.x, e2y = v[2].position.y - v[0].position.y;
+    SoftPlacement place;
+    place.acrossX = (e1x * d2y - e2x * d1y) / det;
+    place.acrossY = (e1y * d2y - e2y * d1y) / det;
+    place.downX = (e2x * d1x - e1x * d2x) / det;
+    place.downY = (e2y * d1x - e1y * d2x) / det;
+    place.originX = v[0].position.x - place.acrossX * v[0].tex_coord.x - place.downX * v[0].tex_coord.y;
+    place.originY = v[0].position.y - place.acrossY * v[0].tex_coord.x - place.downY * v[0].tex_coord.y;
+    const float fourthX = place.originX + place.acrossX * v[3].tex_coord.x + place.downX * v[3].tex_coord.y;
+    const float fourthY = place.originY + place.acrossY * v[3].tex_coord.x + place.downY * v[3].tex_coord.y;
+    if (std::abs(fourthX - v[3].position.x) > 0.05f || std::abs(fourthY - v[3].position.y) > 0.05f) return false;
+    // Its edges fade over a texel: right for rasters made near their drawn size, too blurred
+    // for a small picture blown up, which keeps the triangles' hard edges.
+    const float texW = static_cast<float>(std::max(picture.soft.width, 1));
+    const float texH = static_cast<float>(std::max(picture.soft.height, 1));
+    if (std::hypot(place.acrossX, place.acrossY) > kMaxSoftMagnification * texW ||
+        std::hypot(place.downX, place.downY) > kMaxSoftMagnification * texH) {
+      return false;
+    }
+    SoftDrawImage(surface.get(), clipRect, picture.soft, place, uMin, vMin, uMax, vMax, {c.r, c.g, c.b, c.a});
+    return true;
+  }
+
   void Geometry(const CachedTexture* picture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {
     if (surface) {
+      if (picture && TryPlacedImage(*picture, vertices, count, indices, indexCount)) return;
       SoftDrawTriangles(surface.get(), clipRect, picture ? &picture->soft : nullptr, vertices, count, indices, indexCount);
       return;
     }

@@ -1,10 +1,19 @@
 #include "platform/backend/soft_raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+// The wide path is compiled for AVX2 whatever the build's flags, and used only where the
+// processor has it; GCC and clang both know the target attribute.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define REELHAND_RASTER_WIDE 1
+#include <immintrin.h>
+#else
+#define REELHAND_RASTER_WIDE 0
 #endif
 
 #include "platform/backend/sdl_surface.h"
@@ -134,7 +143,8 @@ inline std::uint32_t LerpWord(std::uint32_t a, std::uint32_t b, std::uint32_t t)
   return (rb & 0x00FF00FFu) | (ag & 0xFF00FF00u);
 }
 
-// Bilinear with eight-bit weights straight on premultiplied words.
+// Bilinear with eight-bit weights straight on premultiplied words, the edge texels repeated
+// beyond the picture.
 inline std::uint32_t SampleWord(const SoftImage& tex, float u, float v) {
   // Truncation after a large offset floors without a library call (u and v stay near 0..1).
   constexpr int kBias = 1 << 20;
@@ -143,9 +153,8 @@ inline std::uint32_t SampleWord(const SoftImage& tex, float u, float v) {
   const int ix = fx >> 8, iy = fy >> 8;
   const std::uint32_t tx = static_cast<std::uint32_t>(fx & 255), ty = static_cast<std::uint32_t>(fy & 255);
   const int x0 = std::clamp(ix, 0, tex.width - 1), x1 = std::clamp(ix + 1, 0, tex.width - 1);
-  const int y0 = std::clamp(iy, 0, tex.height - 1), y1 = std::clamp(iy + 1, 0, tex.height - 1);
-  const std::uint32_t* r0 = &tex.argb[static_cast<size_t>(y0) * static_cast<size_t>(tex.width)];
-  const std::uint32_t* r1 = &tex.argb[static_cast<size_t>(y1) * static_cast<size_t>(tex.width)];
+  const std::uint32_t* r0 = tex.Row(std::clamp(iy, 0, tex.height - 1));
+  const std::uint32_t* r1 = tex.Row(std::clamp(iy + 1, 0, tex.height - 1));
   return LerpWord(LerpWord(r0[x0], r0[x1], tx), LerpWord(r1[x0], r1[x1], tx), ty);
 }
 
@@ -202,6 +211,16 @@ void Triangle(SDL_Surface* target, const SDL_Rect& clip, const SoftImage* tex, V
                            a.b == c.b && a.a == b.a && a.a == c.a;
   auto toByte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   const Tint tint(SoftColor{toByte(a.r), toByte(a.g), toByte(a.b), toByte(a.a)});
+  // A flat triangle of one colour (rope pieces, dashes, stroke joints) blends one word over
+  // each row's run of covered pixels, found at its two ends.
+  const bool flatColour = !textured && a.r == b.r && a.r == c.r && a.g == b.g && a.g == c.g && a.b == b.b &&
+                          a.b == c.b && a.a == b.a && a.a == c.a;
+  const float flatAlpha = std::clamp(a.a, 0.0f, 1.0f);
+  const Premul flatPremul{flatAlpha * 255, a.r * flatAlpha * 255, a.g * flatAlpha * 255, a.b * flatAlpha * 255};
+  if (flatColour && flatPremul.a < 0.5f) return;
+  const std::uint32_t flatWord = flatColour ? Pack(flatPremul) : 0;
+  thread_local std::vector<std::uint32_t> flatLine;
+  const Tint plain(SoftColor{});
 
   for (int y = y0; y <= y1; ++y) {
     const std::int64_t py = y * kSub + kSub / 2;
@@ -227,6 +246,21 @@ void Triangle(SDL_Surface* target, const SDL_Rect& clip, const SoftImage* tex, V
     const std::int64_t skip = first - x0;
     std::int64_t wa = rowA + stepA * skip, wb = rowB + stepB * skip, wc = rowC + stepC * skip;
     // Attributes are affine along the row: start values and steps per pixel.
+    if (flatColour) {
+      auto covered = [&](int x) {
+        const std::int64_t ea = wa + stepA * (x - first), eb = wb + stepB * (x - first), ec = wc + stepC * (x - first);
+        return ea >= 0 && eb >= 0 && ec >= 0 && (ea != 0 || tieA) && (eb != 0 || tieB) && (ec != 0 || tieC);
+      };
+      // The covered pixels of a row of a triangle are one run.
+      int from = first, to = last;
+      while (from <= to && !covered(from)) ++from;
+      while (to >= from && !covered(to)) --to;
+      if (from > to) continue;
+      const size_t n = static_cast<size_t>(to - from + 1);
+      if (flatLine.size() < n || flatLine[0] != flatWord) flatLine.assign(std::max(n, flatLine.size()), flatWord);
+      OverRow(flatLine.data(), row + from, static_cast<int>(n), plain);
+      continue;
+    }
     Attributes at = Interpolate(a, b, c, static_cast<float>(wa) * inv, static_cast<float>(wb) * inv,
                                 static_cast<float>(wc) * inv);
     for (int x = first; x <= last; ++x, wa += stepA, wb += stepB, wc += stepC, at.Advance(step)) {
@@ -243,8 +277,8 @@ void Triangle(SDL_Surface* target, const SDL_Rect& clip, const SoftImage* tex, V
         const std::uint32_t sample = SampleWord(*tex, at.u, at.v);
         const std::uint32_t sa = (sample >> 24) * ka >> 8;
         if (sa == 0) continue;
-        auto channel = [&](int shift, float tint) {
-          const std::uint32_t k = static_cast<std::uint32_t>(std::clamp(tint, 0.0f, 1.0f) * va * 256.0f + 0.5f);
+        auto channel = [&](int shift, float factor) {
+          const std::uint32_t k = static_cast<std::uint32_t>(std::clamp(factor, 0.0f, 1.0f) * va * 256.0f + 0.5f);
           return ((sample >> shift) & 0xFF) * k >> 8;
         };
         row[x] = Over(sa << 24 | channel(16, at.r) << 16 | channel(8, at.g) << 8 | channel(0, at.b), row[x]);
@@ -257,26 +291,276 @@ void Triangle(SDL_Surface* target, const SDL_Rect& clip, const SoftImage* tex, V
   }
 }
 
+// The bilinear blend of four neighbouring texels (top-left, top-right, bottom-left,
+// bottom-right) with eight-bit weights `tx` across and `ty` down: left and right first, then top
+// and bottom, the same arithmetic whether or not SSE2 is there.
+inline std::uint32_t Bilinear(std::uint32_t t00, std::uint32_t t01, std::uint32_t t10, std::uint32_t t11,
+                              std::uint32_t tx, std::uint32_t ty) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  // Top pair in the low half, bottom pair in the high half, widened to 16-bit lanes.
+  const __m128i texels = _mm_set_epi32(static_cast<int>(t11), static_cast<int>(t10), static_cast<int>(t01),
+                                       static_cast<int>(t00));
+  const __m128i top = _mm_unpacklo_epi8(texels, zero), bottom = _mm_unpackhi_epi8(texels, zero);
+  const short wx = static_cast<short>(tx), wx0 = static_cast<short>(256 - tx);
+  const __m128i across = _mm_set_epi16(wx, wx, wx, wx, wx0, wx0, wx0, wx0);
+  const __m128i mt = _mm_mullo_epi16(top, across), mb = _mm_mullo_epi16(bottom, across);
+  // Each product is at most 255 * 256, so the sums fit unsigned 16-bit lanes.
+  const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(mt, mb), _mm_unpackhi_epi64(mt, mb)), 8);
+  const short wy = static_cast<short>(ty), wy0 = static_cast<short>(256 - ty);
+  const __m128i m = _mm_mullo_epi16(rows, _mm_set_epi16(wy, wy, wy, wy, wy0, wy0, wy0, wy0));
+  const __m128i out = _mm_srli_epi16(_mm_add_epi16(m, _mm_unpackhi_epi64(m, m)), 8);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
+#else
+  return LerpWord(LerpWord(t00, t01, tx), LerpWord(t10, t11, tx), ty);
+#endif
+}
+
+// Narrows [first, last] to the pixels x where lo <= at + step * x < hi: an estimate in
+// floating point with `inverse` = 1 / step (no division per row), settled exactly in integers.
+inline void KeepInside(std::int64_t at, std::int64_t step, double inverse, std::int64_t lo, std::int64_t hi,
+                       std::int64_t& first, std::int64_t& last) {
+  auto inside = [&](std::int64_t x) {
+    const std::int64_t v = at + step * x;
+    return v >= lo && v < hi;
+  };
+  if (step == 0) {
+    if (!inside(0)) last = first - 1;
+    return;
+  }
+  double a = static_cast<double>(lo - at) * inverse, b = static_cast<double>(hi - 1 - at) * inverse;
+  if (a > b) std::swap(a, b);
+  // Truncated, not floored: the loops below settle the last pixel either way.
+  const double below = static_cast<double>(first) - 1, above = static_cast<double>(last) + 1;
+  std::int64_t f = std::max(first, static_cast<std::int64_t>(std::clamp(a, below, above)));
+  std::int64_t l = std::min(last, static_cast<std::int64_t>(std::clamp(b, below, above)));
+  while (f <= l && !inside(f)) ++f;
+  while (l >= f && !inside(l)) --l;
+  if (f <= l) {
+    while (f > first && inside(f - 1)) --f;
+    while (l < last && inside(l + 1)) ++l;
+  }
+  first = f;
+  last = l;
+}
+
+// Texel positions in 1/65536 texel.
+constexpr int kTexelBits = 16;
+constexpr double kTexelUnit = 1 << kTexelBits;
+
+// One row's run of a placed picture: `count` pixels from `dst`, the sample point starting at
+// (s, t) in bordered texels (16 fraction bits, half a texel added, so the whole part is the
+// top-left tap). Every tap of every pixel lies inside the bordered picture.
+struct Span {
+  std::uint32_t* dst;
+  int count;
+  std::int32_t s, t;
+};
+
+#if REELHAND_RASTER_WIDE
+// Eight pixels at a time with AVX2 where the processor has it (checked once at run time): the
+// blocks and, where they are mixed, the four taps fetched by gathers, the blend in 16-bit lanes
+// with the same arithmetic as Bilinear, then clear pixels skipped, opaque ones stored and the
+// rest blended over the target. A row's last few pixels go through masks, so nothing is read
+// or written past its span.
+__attribute__((target("avx2"))) inline __m256i Lerp16(__m256i a, __m256i b, __m256i w, __m256i full) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(full, w)), _mm256_mullo_epi16(b, w)), 8);
+}
+
+__attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span* spans, size_t spanCount, std::int32_t ds,
+                                               std::int32_t dt, const Tint& tint) {
+  const int* base = reinterpret_cast<const int*>(tex.argb.data());
+  const int* blocks = reinterpret_cast<const int*>(tex.blocks.data());
+  const int stride = tex.stride;
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i sLanes = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ds)), tLanes = _mm256_mullo_epi32(lane, _mm256_set1_epi32(dt));
+  // Eight steps may pass int's range (only past a short span's end, in lanes left unused):
+  // they wrap, as the vector lanes do, instead of overflowing.
+  const __m256i s8 = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(ds) * 8u));
+  const __m256i t8 = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(dt) * 8u));
+  const __m256i strideV = _mm256_set1_epi32(stride), mixed = _mm256_set1_epi32(static_cast<int>(SoftImage::kMixedBlock));
+  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256), low8 = _mm256_set1_epi32(255);
+  const __m256i all = _mm256_set1_epi32(-1);
+  // A pixel's weight copied to its four channel lanes, for the pixels unpacklo (0, 1 of each
+  // half) and unpackhi (2, 3) spread out.
+  const __m256i spreadLo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5,
+                                            4, 5, 4, 5, 4, 5);
+  const __m256i spreadHi = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8,
+                                            9, 12, 13, 12, 13, 12, 13, 12, 13);
+  const bool tinted = !tint.Identity();
+  const short fb = static_cast<short>(tint.b), fg = static_cast<short>(tint.g), fr = static_cast<short>(tint.r),
+              fa = static_cast<short>(tint.a);
+  const __m256i factors = _mm256_setr_epi16(fb, fg, fr, fa, fb, fg, fr, fa, fb, fg, fr, fa, fb, fg, fr, fa);
+  for (size_t k = 0; k < spanCount; ++k) {
+    const Span& span = spans[k];
+    if (k + 1 < spanCount) {
+      // The target is far larger than any cache and the next row is a pitch away, beyond what
+      // the processor guesses: ask for the pixels it will blend with.
+      const Span& next = spans[k + 1];
+      for (int x = 0; x < next.count; x += 16) _mm_prefetch(reinterpret_cast<const char*>(next.dst + x), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(next.dst + next.count - 1), _MM_HINT_T0);
+    }
+    std::uint32_t* dst = span.dst;
+    __m256i sv = _mm256_add_epi32(_mm256_set1_epi32(span.s), sLanes);
+    __m256i tv = _mm256_add_epi32(_mm256_set1_epi32(span.t), tLanes);
+    for (int i = 0; i < span.count; i += 8, sv = _mm256_add_epi32(sv, s8), tv = _mm256_add_epi32(tv, t8)) {
+      const bool whole = i + 8 <= span.count;
+      const __m256i live = whole ? all : _mm256_cmpgt_epi32(_mm256_set1_epi32(span.count - i), lane);
+      const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(tv, kTexelBits), strideV),
+                                          _mm256_srli_epi32(sv, kTexelBits));
+      __m256i c = whole ? _mm256_i32gather_epi32(blocks, at, 4) : _mm256_mask_i32gather_epi32(zero, blocks, at, live, 4);
+      const __m256i isMixed = _mm256_cmpeq_epi32(c, mixed);
+      if (!_mm256_testz_si256(isMixed, isMixed)) {
+        // Each tap pair side by side in memory: a 64-bit gather fetches both, then the left
+        // and right taps are sorted into their own vectors in pixel order.
+        const __m128i atLo = _mm256_castsi256_si128(at), atHi = _mm256_extracti128_si256(at, 1);
+        const __m128i mixLo = _mm256_castsi256_si128(isMixed), mixHi = _mm256_extracti128_si256(isMixed, 1);
+        const __m256i maskLo = _mm256_cvtepi32_epi64(mixLo), maskHi = _mm256_cvtepi32_epi64(mixHi);
+        const auto* pairs = reinterpret_cast<const long long*>(base);
+        const auto* pairsBelow = reinterpret_cast<const long long*>(base + stride);
+        const __m256i topA = _mm256_mask_i32gather_epi64(zero, pairs, atLo, maskLo, 4);
+        const __m256i topB = _mm256_mask_i32gather_epi64(zero, pairs, atHi, maskHi, 4);
+        const __m256i botA = _mm256_mask_i32gather_epi64(zero, pairsBelow, atLo, maskLo, 4);
+        const __m256i botB = _mm256_mask_i32gather_epi64(zero, pairsBelow, atHi, maskHi, 4);
+        const __m256i t00 = _mm256_permute4x64_epi64(
+            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(topA), _mm256_castsi256_ps(topB), 0x88)), 0xD8);
+        const __m256i t01 = _mm256_permute4x64_epi64(
+            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(topA), _mm256_castsi256_ps(topB), 0xDD)), 0xD8);
+        const __m256i t10 = _mm256_permute4x64_epi64(
+            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(botA), _mm256_castsi256_ps(botB), 0x88)), 0xD8);
+        const __m256i t11 = _mm256_permute4x64_epi64(
+            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(botA), _mm256_castsi256_ps(botB), 0xDD)), 0xD8);
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(sv, 8), low8);
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(tv, 8), low8);
+        const __m256i wxLo = _mm256_shuffle_epi8(fx, spreadLo), wxHi = _mm256_shuffle_epi8(fx, spreadHi);
+        const __m256i wyLo = _mm256_shuffle_epi8(fy, spreadLo), wyHi = _mm256_shuffle_epi8(fy, spreadHi);
+        const __m256i topLo = Lerp16(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t01, zero), wxLo, full);
+        const __m256i topHi = Lerp16(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t01, zero), wxHi, full);
+        const __m256i botLo = Lerp16(_mm256_unpacklo_epi8(t10, zero), _mm256_unpacklo_epi8(t11, zero), wxLo, full);
+        const __m256i botHi = Lerp16(_mm256_unpackhi_epi8(t10, zero), _mm256_unpackhi_epi8(t11, zero), wxHi, full);
+        const __m256i blend = _mm256_packus_epi16(Lerp16(topLo, botLo, wyLo, full), Lerp16(topHi, botHi, wyHi, full));
+        c = _mm256_blendv_epi8(c, blend, isMixed);
+      }
+      if (_mm256_testz_si256(c, c)) continue;  // all clear
+      __m256i sLo = _mm256_unpacklo_epi8(c, zero), sHi = _mm256_unpackhi_epi8(c, zero);
+      if (tinted) {
+        sLo = _mm256_srli_epi16(_mm256_mullo_epi16(sLo, factors), 8);
+        sHi = _mm256_srli_epi16(_mm256_mullo_epi16(sHi, factors), 8);
+      } else if (whole && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(c, 24), low8)) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), c);  // all opaque: the target unread
+        continue;
+      }
+      int* out = reinterpret_cast<int*>(dst + i);
+      const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out)) : _mm256_maskload_epi32(out, live);
+      __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF);
+      __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF);
+      aLo = _mm256_sub_epi16(full, _mm256_add_epi16(aLo, _mm256_srli_epi16(aLo, 7)));
+      aHi = _mm256_sub_epi16(full, _mm256_add_epi16(aHi, _mm256_srli_epi16(aHi, 7)));
+      const __m256i dLo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), aLo), 8);
+      const __m256i dHi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), aHi), 8);
+      const __m256i result = _mm256_packus_epi16(_mm256_add_epi16(sLo, dLo), _mm256_add_epi16(sHi, dHi));
+      if (whole) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+      } else {
+        _mm256_maskstore_epi32(out, live, result);
+      }
+    }
+  }
+}
+
+std::atomic<bool> wideAllowed{true};
+
+bool HasWide() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has && wideAllowed.load(std::memory_order_relaxed);
+}
+#endif
+
+// The sample at bordered texel position (s, t): one load where the 2x2 taps agree (inside a
+// flat area, or the clear space round a shape), else the blend of the four.
+inline std::uint32_t SampleAt(const std::uint32_t* base, const std::uint32_t* blocks, size_t stride, std::int32_t s,
+                              std::int32_t t) {
+  const size_t at = static_cast<size_t>(t >> kTexelBits) * stride + static_cast<size_t>(s >> kTexelBits);
+  const std::uint32_t c = blocks[at];
+  if (c != SoftImage::kMixedBlock) return c;
+  const std::uint32_t* p = base + at;
+  return Bilinear(p[0], p[1], p[stride], p[stride + 1], static_cast<std::uint32_t>(s >> 8) & 255u,
+                  static_cast<std::uint32_t>(t >> 8) & 255u);
+}
+
+// One span without AVX2: sampled one by one, blended a stretch at a time (four at once with
+// SSE2, clear ones skipped and opaque ones stored).
+void SpanScalar(const SoftImage& tex, const Span& span, std::int32_t ds, std::int32_t dt, const Tint& tint) {
+  const std::uint32_t* base = tex.argb.data();
+  const std::uint32_t* blocks = tex.blocks.data();
+  const size_t stride = static_cast<size_t>(tex.stride);
+  constexpr int kStretch = 256;
+  std::uint32_t samples[kStretch];
+  for (int i = 0; i < span.count;) {
+    const int n = std::min(kStretch, span.count - i);
+    for (int k = 0; k < n; ++k) samples[k] = SampleAt(base, blocks, stride, span.s + (i + k) * ds, span.t + (i + k) * dt);
+    OverRow(samples, span.dst + i, n, tint);
+    i += n;
+  }
+}
+
 }  // namespace
 
-SoftImage ToSoftImage(SDL_Surface* surface) {
+void SetSoftRasterWide(bool allowed) {
+#if REELHAND_RASTER_WIDE
+  wideAllowed.store(allowed, std::memory_order_relaxed);
+#else
+  (void)allowed;
+#endif
+}
+
+SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb) {
   SoftImage out;
-  if (!surface) return out;
+  if (width <= 0 || height <= 0) return out;
+  out.width = width;
+  out.height = height;
+  out.stride = width + 2;
+  out.argb.assign(static_cast<size_t>(out.stride) * static_cast<size_t>(height + 2), 0u);
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(argb + static_cast<size_t>(y) * static_cast<size_t>(width), width, const_cast<std::uint32_t*>(out.Row(y)));
+  }
+  out.contentLeft = out.stride;
+  out.contentTop = height + 2;
+  for (int y = 0; y < height + 2; ++y) {
+    for (int x = 0; x < out.stride; ++x) {
+      if (out.argb[static_cast<size_t>(y) * static_cast<size_t>(out.stride) + static_cast<size_t>(x)] == 0) continue;
+      out.contentLeft = std::min(out.contentLeft, x);
+      out.contentRight = std::max(out.contentRight, x);
+      out.contentTop = std::min(out.contentTop, y);
+      out.contentBottom = std::max(out.contentBottom, y);
+    }
+  }
+  out.blocks.assign(out.argb.size(), SoftImage::kMixedBlock);
+  const size_t stride = static_cast<size_t>(out.stride);
+  for (size_t y = 0; y + 1 < static_cast<size_t>(height + 2); ++y) {
+    for (size_t x = 0; x + 1 < stride; ++x) {
+      const std::uint32_t* p = &out.argb[y * stride + x];
+      if (p[0] == p[1] && p[0] == p[stride] && p[0] == p[stride + 1]) out.blocks[y * stride + x] = p[0];
+    }
+  }
+  return out;
+}
+
+SoftImage ToSoftImage(SDL_Surface* surface) {
+  if (!surface) return {};
   SurfacePtr converted(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!converted) return out;
-  out.width = converted->w;
-  out.height = converted->h;
-  out.argb.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
-  for (int y = 0; y < out.height; ++y) {
+  if (!converted || converted->w <= 0 || converted->h <= 0) return {};
+  std::vector<std::uint32_t> pixels(static_cast<size_t>(converted->w) * static_cast<size_t>(converted->h));
+  for (int y = 0; y < converted->h; ++y) {
     const std::uint32_t* src = Row(converted.get(), y);
-    std::uint32_t* dst = &out.argb[static_cast<size_t>(y) * static_cast<size_t>(out.width)];
-    for (int x = 0; x < out.width; ++x) {
+    std::uint32_t* dst = &pixels[static_cast<size_t>(y) * static_cast<size_t>(converted->w)];
+    for (int x = 0; x < converted->w; ++x) {
       const std::uint32_t p = src[x];
       const std::uint32_t a = p >> 24;
       dst[x] = a == 255 ? p : (a << 24) | (MulWord(p, Scale256(a)) & 0x00FFFFFFu);
     }
   }
-  return out;
+  return MakeSoftImage(converted->w, converted->h, pixels.data());
 }
 
 void SoftBlit(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& source, int x, int y, SoftColor tint) {
@@ -286,10 +570,108 @@ void SoftBlit(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& source
   if (!SDL_IntersectRect(&clip, &bounds, &visible) || !SDL_IntersectRect(&placed, &visible, &area)) return;
   const Tint t(tint);
   for (int row = area.y; row < area.y + area.h; ++row) {
-    const std::uint32_t* src = &source.argb[static_cast<size_t>(row - y) * static_cast<size_t>(source.width) +
-                                            static_cast<size_t>(area.x - x)];
-    OverRow(src, Row(target, row) + area.x, area.w, t);
+    OverRow(source.Row(row - y) + (area.x - x), Row(target, row) + area.x, area.w, t);
   }
+}
+
+void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& texture, const SoftPlacement& placement,
+                   float uMin, float vMin, float uMax, float vMax, SoftColor tint) {
+  if (texture.Empty() || tint.a == 0) return;
+  for (const float f : {placement.originX, placement.originY, placement.acrossX, placement.acrossY, placement.downX,
+                        placement.downY, uMin, vMin, uMax, vMax}) {
+    if (!std::isfinite(f)) return;
+  }
+  SDL_Rect bounds{0, 0, target->w, target->h}, area;
+  if (!SDL_IntersectRect(&clip, &bounds, &area)) return;
+  const double w = texture.width, h = texture.height;
+  // Pixels per texel along the picture's rows and columns.
+  const double ax = placement.acrossX / w, ay = placement.acrossY / w;
+  const double bx = placement.downX / h, by = placement.downY / h;
+  const double det = ax * by - bx * ay;
+  if (!(std::abs(det) > 1e-9) || !std::isfinite(det)) return;
+  // The inverse map, pixel to texel: s = su * x + sv * y + s0, in bordered texels shifted by
+  // half a texel (a pixel centre over texel k's centre gives k + 1, the top-left tap).
+  const double su = by / det, sv = -bx / det;
+  const double tu = -ay / det, tv = ax / det;
+  const double ox = placement.originX, oy = placement.originY;
+  auto sAt = [&](double x, double y) { return su * (x - ox) + sv * (y - oy) + 0.5; };
+  auto tAt = [&](double x, double y) { return tu * (x - ox) + tv * (y - oy) + 0.5; };
+
+  // The sample range: up to the border where the part reaches the picture's edge (a texel
+  // of fade), else the pixel centres inside the part. Never past the border: every tap of
+  // the 2x2 stays in the stored rows.
+  if (uMin > uMax) std::swap(uMin, uMax);
+  if (vMin > vMax) std::swap(vMin, vMax);
+  auto range = [](double lo, double hi, double size, std::int64_t& first, std::int64_t& end) {
+    const double from = lo <= 1e-6 ? 0.0 : lo * size + 0.5;
+    const double to = hi >= 1 - 1e-6 ? size + 1 : hi * size + 0.5;
+    first = std::max<std::int64_t>(0, std::llround(std::clamp(from, 0.0, size + 1) * kTexelUnit));
+    end = std::min<std::int64_t>(static_cast<std::int64_t>(size + 1) << kTexelBits,
+                                 std::llround(std::clamp(to, 0.0, size + 1) * kTexelUnit));
+  };
+  std::int64_t sLo = 0, sHi = 0, tLo = 0, tHi = 0;
+  range(uMin, uMax, w, sLo, sHi);
+  range(vMin, vMax, h, tLo, tHi);
+  // A sample is clear unless one of its taps (the whole part of its position and one more)
+  // holds something: nothing outside the picture's content is worth visiting.
+  sLo = std::max<std::int64_t>(sLo, static_cast<std::int64_t>(texture.contentLeft - 1) << kTexelBits);
+  sHi = std::min<std::int64_t>(sHi, static_cast<std::int64_t>(texture.contentRight + 1) << kTexelBits);
+  tLo = std::max<std::int64_t>(tLo, static_cast<std::int64_t>(texture.contentTop - 1) << kTexelBits);
+  tHi = std::min<std::int64_t>(tHi, static_cast<std::int64_t>(texture.contentBottom + 1) << kTexelBits);
+  if (sLo >= sHi || tLo >= tHi) return;
+
+  // Rows the sampled area can touch: its corners, a pixel of slack.
+  double top = 1e30, bottom = -1e30, left = 1e30;
+  for (const double s : {sLo / kTexelUnit, sHi / kTexelUnit}) {
+    for (const double t : {tLo / kTexelUnit, tHi / kTexelUnit}) {
+      const double y = oy + (s - 0.5) * ay + (t - 0.5) * by;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      left = std::min(left, ox + (s - 0.5) * ax + (t - 0.5) * bx);
+    }
+  }
+  // Far off the target either way, the pixel numbers stay well inside int.
+  top = std::clamp(top, -1e9, 1e9);
+  bottom = std::clamp(bottom, -1e9, 1e9);
+  left = std::clamp(left, -1e9, 1e9);
+  const int y0 = std::max(area.y, static_cast<int>(std::floor(top)) - 1);
+  const int y1 = std::min(area.y + area.h - 1, static_cast<int>(std::ceil(bottom)) + 1);
+  const std::int64_t dS = std::llround(su * kTexelUnit), dT = std::llround(tu * kTexelUnit);
+  // A step larger than the picture itself lands at most one pixel inside it per row.
+  const std::int64_t stepLimit = static_cast<std::int64_t>(1) << 30;
+  if (std::abs(dS) > stepLimit || std::abs(dT) > stepLimit) return;
+  const Tint tinted(tint);
+  if (y0 > y1) return;
+  const double inverseS = dS != 0 ? 1.0 / static_cast<double>(dS) : 0, inverseT = dT != 0 ? 1.0 / static_cast<double>(dT) : 0;
+  // Texel positions at pixel (x, y) are the row's start + step * x, the starts moving by
+  // their own step per row, all exactly in integers, so each row's span below is exactly the
+  // pixels whose taps are all inside the picture.
+  const std::int64_t rowS = std::llround(sv * kTexelUnit), rowT = std::llround(tv * kTexelUnit);
+  if (std::abs(rowS) > stepLimit || std::abs(rowT) > stepLimit) return;
+  // Counted from the pixel at the picture's own top left, not the clip's or the target's, so
+  // neither a clip nor a move by whole pixels shifts a sample.
+  const int yRef = static_cast<int>(std::floor(top)) - 1;
+  const int xRef = static_cast<int>(std::floor(left)) - 1;
+  std::int64_t s0 = std::llround(sAt(xRef + 0.5, yRef + 0.5) * kTexelUnit) + rowS * (y0 - yRef) - dS * xRef;
+  std::int64_t t0 = std::llround(tAt(xRef + 0.5, yRef + 0.5) * kTexelUnit) + rowT * (y0 - yRef) - dT * xRef;
+  thread_local std::vector<Span> spans;
+  spans.clear();
+  for (int y = y0; y <= y1; ++y, s0 += rowS, t0 += rowT) {
+    std::int64_t first = area.x, last = area.x + area.w - 1;
+    KeepInside(s0, dS, inverseS, sLo, sHi, first, last);
+    KeepInside(t0, dT, inverseT, tLo, tHi, first, last);
+    if (first > last) continue;
+    spans.push_back({Row(target, y) + first, static_cast<int>(last - first + 1), static_cast<std::int32_t>(s0 + dS * first),
+                     static_cast<std::int32_t>(t0 + dT * first)});
+  }
+  const auto ds = static_cast<std::int32_t>(dS), dt = static_cast<std::int32_t>(dT);
+#if REELHAND_RASTER_WIDE
+  if (HasWide()) {
+    SpansWide(texture, spans.data(), spans.size(), ds, dt, tinted);
+    return;
+  }
+#endif
+  for (const Span& span : spans) SpanScalar(texture, span, ds, dt, tinted);
 }
 
 void SoftFill(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect, SoftColor color) {

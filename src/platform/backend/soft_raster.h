@@ -1,9 +1,10 @@
 #pragma once
 // Drawing straight onto a CPU surface, for the headless device: rectangles copied or filled,
-// and textured, vertex-coloured triangles with bilinear sampling, all alpha-blended in
-// premultiplied form. SDL's software renderer samples the nearest texel (jagged rotated
-// sprites) and slows down badly on tinted copies; this keeps a busy phone-sized frame within
-// a few milliseconds and smooth. Backend use only.
+// whole pictures placed by any affine map (turned, scaled, flipped) with bilinear sampling and
+// soft edges, and textured, vertex-coloured triangles, all alpha-blended in premultiplied
+// form. SDL's software renderer samples the nearest texel (jagged rotated sprites) and slows
+// down badly on tinted copies; this keeps a busy phone-sized frame within a few milliseconds
+// and smooth. Backend use only.
 
 #include <SDL.h>
 
@@ -13,13 +14,35 @@
 namespace platform {
 
 /// Pixels ready for blending: ARGB words (the surface's own order) with the colour already
-/// multiplied by alpha.
+/// multiplied by alpha, inside a border one texel wide of clear pixels, so bilinear taps just
+/// past an edge read clear instead of needing a clamp.
 struct SoftImage {
   int width = 0;
   int height = 0;
+  /// Words from one stored row to the next: width + 2.
+  int stride = 0;
+  /// (width + 2) x (height + 2) words, the border included.
   std::vector<std::uint32_t> argb;
+  /// For each stored texel, laid out like `argb`: the one colour of the 2x2 square of texels
+  /// it is the top-left of when all four agree (the bilinear blend there is that colour),
+  /// else kMixedBlock. The last row and column are kMixedBlock.
+  std::vector<std::uint32_t> blocks;
+  /// The stored columns and rows (border included) between which all the non-clear texels
+  /// lie, inclusive; first > last when the picture is all clear.
+  int contentLeft = 0, contentRight = -1, contentTop = 0, contentBottom = -1;
+  /// Cannot be a premultiplied colour: clear with colour in it.
+  static constexpr std::uint32_t kMixedBlock = 0x00FFFFFFu;
   bool Empty() const { return width <= 0 || height <= 0; }
+  /// The first picture pixel of row `y` (0 is the top row); the border sits either side.
+  const std::uint32_t* Row(int y) const {
+    return argb.data() + static_cast<size_t>(y + 1) * static_cast<size_t>(stride) + 1;
+  }
+  /// Pixel (`x`, `y`) of the picture; -1 and width (or height) are the clear border.
+  std::uint32_t At(int x, int y) const { return Row(y)[x]; }
 };
+
+/// A picture of `width` x `height` premultiplied ARGB words given row by row, bordered.
+SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb);
 
 /// The pixels of any surface as a SoftImage.
 SoftImage ToSoftImage(SDL_Surface* surface);
@@ -35,6 +58,27 @@ void SoftBlit(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& source
 
 /// Blends `color` over the pixels of `rect` on `target`, only inside `clip`.
 void SoftFill(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect, SoftColor color);
+
+/// Where a picture lands on the target: the pixel position of picture point (u, v), u and v
+/// running 0..1 across and down the whole picture, is origin + u * across + v * down.
+struct SoftPlacement {
+  float originX = 0, originY = 0;
+  float acrossX = 0, acrossY = 0;
+  float downX = 0, downY = 0;
+};
+
+/// Draws the part `uMin`..`uMax` by `vMin`..`vMax` (0..1 over the whole picture) of `texture`
+/// placed by `placement` onto `target`, only inside `clip`, tinted by `tint`, sampling
+/// bilinearly. Where the part reaches the picture's own edge the drawing fades out over about
+/// a texel (the picture's clear border), so a turned solid square has soft sides; where it is
+/// cut inside the picture, pixels whose centres fall inside the part are drawn.
+void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& texture, const SoftPlacement& placement,
+                   float uMin, float vMin, float uMax, float vMax, SoftColor tint);
+
+/// Whether placed pictures may be drawn eight pixels at a time with AVX2 where the processor
+/// has it (the default); off, every processor takes the plain path. The two give the same
+/// pixels; tests check that.
+void SetSoftRasterWide(bool allowed);
 
 /// Draws `indexCount / 3` triangles of `vertices` (pixels, origin top-left) onto `target`,
 /// only inside `clip`; `texture` may be null for flat colour. Shared edges are drawn once, so
