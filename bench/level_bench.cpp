@@ -113,7 +113,7 @@ void BM_IdleLevelFrame(benchmark::State& state) {
     settings.screenHeight = 1920;
     Engine engine(settings);
     engine.GetSystem<RenderSystem>().SetDevice(device.get());
-    Network::InstallFake();
+    Network::service.Install(std::make_shared<Reachable>());
     game::InstallGame(engine);
     game::CreatePersistentObjects();
     game::DataParam::LoadInfoLevel();
