@@ -171,7 +171,9 @@ bool LevelValidator::PlayWin(std::string& detail) {
 
 bool LevelValidator::Blocked(const Vector2& p, const void* goal) const {
   HandControl* hand = HandControl::Get();
-  for (Collider* c : Physics2D::OverlapCircleAll(p, kHandClearance, Physics2D::kAllLayers)) {
+  // Shapes only the rope wraps round are no obstacle to the hand.
+  const unsigned mask = Physics2D::kAllLayers & ~(1u << tags::kRopeOnlyLayer);
+  for (Collider* c : Physics2D::OverlapCircleAll(p, kHandClearance, mask)) {
     if (c->GetGameObject() == hand->GetGameObject() || c->GetTransform()->IsChildOf(hand->GetTransform())) continue;
     if (c == goal) continue;
     if (!c->IsTrigger()) return true;
