@@ -81,7 +81,9 @@ void HandControl::MoveHand(float deltaTime) {
   const Vector2 p(p3.x, p3.y);
   // A wall that stopped the last step short makes the way drawn behind it unreachable: chase
   // only the latest target then, as a hand without a trail would.
-  if (hasPlan_ && glm::length(planned_ - p) > 0.02f && trail_.size() > 1) trail_.erase(trail_.begin(), trail_.end() - 1);
+  if (hasPlan_ && glm::length(planned_ - p) > 0.02f && trail_.size() > 1) {
+    trail_.erase(trail_.begin(), trail_.end() - 1);
+  }
   const Vector2 target(posEnd);
   if (trail_.empty() || !Approximately(trail_.back(), target)) trail_.push_back(target);
   while (trail_.size() > kMaxTrail) trail_.pop_front();

@@ -34,7 +34,9 @@ class PlayFeelTest : public GameTest {
     Vector2 finger(hand().GetTransform()->GetPosition());
     PressAt(finger);
     float closest = 1e9f;
-    auto look = [&] { closest = std::min(closest, glm::length(Vector2(hand().GetTransform()->GetPosition()) - watch)); };
+    auto look = [&] {
+      closest = std::min(closest, glm::length(Vector2(hand().GetTransform()->GetPosition()) - watch));
+    };
     for (const Vector2& target : waypoints) {
       while (!platform::Approximately(finger, target) && !hand().isLose) {
         finger = platform::MoveTowards(finger, target, speed * kFrame);

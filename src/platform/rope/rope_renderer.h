@@ -28,7 +28,7 @@ class RopeRenderer : public Renderer {
   /// How far before and after each wrap point the line starts to bend, in world units.
   float cornerRadius = 0.1f;
   /// Width of the dark edge on each side of the line, in world units (0: none), and its colour.
-  float outlineWidth = 0.025f;
+  float outlineWidth = 0.035f;
   Color outlineColor{0.19f, 0.14f, 0.24f, 1};
   /// Seconds a thrown-away rope takes to snap back to its front end.
   float snapBackTime = 0.25f;

@@ -140,7 +140,9 @@ TEST_F(RopeRendererTest, AThrownAwayRopeSnapsBackIntoItsFrontEnd) {
     drawn->Draw(list, *camera);
     float far = 0;
     if (list.Commands().size() < 4) return far;  // edge and line of the ghost, then of the rope
-    for (const DrawVertex& v : list.Commands()[1].vertices) far = std::max(far, glm::length(ToWorld(v.position) - front));
+    for (const DrawVertex& v : list.Commands()[1].vertices) {
+      far = std::max(far, glm::length(ToWorld(v.position) - front));
+    }
     return far;
   };
   float last = ghostReach();
