@@ -71,6 +71,7 @@ void DefineProjectSettings(ProjectSettings& s) {
   }
   s.SetLayerName(tags::kObstacleLayer, "Obstacle");
   s.SetLayerName(tags::kHandLayer, "Hand");
+  s.SetLayerName(tags::kRopeOnlyLayer, "RopeOnly");
   s.SetLayerName(tags::kClearedLayer, "Cleared");
   // Back to front.
   for (const char* layer : {"Background", "Props", "Character", "Rope", "Hand", "Effects", tags::kHintSortingLayer}) {
@@ -87,6 +88,8 @@ void InstallGame(Engine& engine) {
   DefineProjectSettings(engine.GetProjectSettings());
   // Obstacles cleared by a win no longer stop the hand on its way home.
   Physics2D::IgnoreLayerCollision(tags::kClearedLayer, tags::kHandLayer, true);
+  // Shapes for the rope alone touch no body.
+  for (int layer = 0; layer < 32; ++layer) Physics2D::IgnoreLayerCollision(tags::kRopeOnlyLayer, layer, true);
   RegisterGameplayScene();
   RegisterMenuScene();
 }

@@ -32,18 +32,22 @@ void FixedJoystick::OnPointerDown(PointerEventData& e) {
   const Vector3 w = ToWorld(e.position);
   const Vector3 own = GetTransform()->GetPosition();
   GetTransform()->SetPosition({w.x, w.y, own.z});
-  DragStep(e.position);
+  pressScreen_ = e.position;
+  DragStep(e);
   if (hand) hand->SetPivotBegin({e.position.x, e.position.y, 0});
 }
 
-void FixedJoystick::OnDrag(PointerEventData& e) { DragStep(e.position); }
+void FixedJoystick::OnDrag(PointerEventData& e) { DragStep(e); }
 
-void FixedJoystick::DragStep(const Vector2& screen) {
-  const Vector3 w = ToWorld(screen);
+void FixedJoystick::DragStep(const PointerEventData& e) {
+  const Vector3 w = ToWorld(e.position);
   const Vector3 own = GetTransform()->GetPosition();
   direction = {w.x - own.x, w.y - own.y};
   const float width = BackgroundWidth();
   ApplyOffset(direction, width / 10, width / 50);
+  // The steering compares world units with the ring's units, which leaves the knob all but
+  // still; the knob shows the finger's own way from the press instead, up to the ring's edge.
+  ShowKnobAt(e.position - pressScreen_, e.pressEventCamera);
   if (HandControl* hand = HandControl::Get()) hand->RotateHand(Time::GetFixedDeltaTime());
 }
 

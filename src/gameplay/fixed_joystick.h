@@ -44,7 +44,9 @@ class FixedJoystick : public platform::Joystick {
   static void Reflect(platform::TypeBuilder<FixedJoystick>& t);
 
  private:
-  void DragStep(const platform::Vector2& screen);
+  void DragStep(const platform::PointerEventData& e);
+  // Where the finger went down, in screen pixels: the knob shows the finger's way from there.
+  platform::Vector2 pressScreen_{0, 0};
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "gameplay/hand_control.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/music_controller.h"
@@ -40,6 +41,7 @@ void HandControl::Awake() {
   }
   SetRopeColor(colorHand);
   _reward1 = _reward;
+  if (hand) handScale_ = hand->GetLocalScale();
 }
 
 void HandControl::Start() {
@@ -75,10 +77,33 @@ void HandControl::MoveHand(float deltaTime) {
   const Vector2 input = joystick->Direction();
   if (Approximately(input, Vector2(0))) return;
   posEnd = Vector3(joystick->direction + joystick->distanceHand, 0);
-  const Vector3 p = GetTransform()->GetPosition();
-  Vector3 next = MoveTowards(Vector3(p.x, p.y, 0), posEnd, kSteerSpeed * deltaTime);
-  next.z = 0;
-  MoveTo(next);
+  const Vector3 p3 = GetTransform()->GetPosition();
+  const Vector2 p(p3.x, p3.y);
+  // A wall that stopped the last step short makes the way drawn behind it unreachable: chase
+  // only the latest target then, as a hand without a trail would.
+  if (hasPlan_ && glm::length(planned_ - p) > 0.02f && trail_.size() > 1) {
+    trail_.erase(trail_.begin(), trail_.end() - 1);
+  }
+  const Vector2 target(posEnd);
+  if (trail_.empty() || !Approximately(trail_.back(), target)) trail_.push_back(target);
+  while (trail_.size() > kMaxTrail) trail_.pop_front();
+  float budget = kSteerSpeed * deltaTime;
+  Vector2 next = p;
+  while (!trail_.empty()) {
+    const float d = glm::length(trail_.front() - next);
+    if (d > budget) {
+      next += (trail_.front() - next) * (budget / d);
+      break;
+    }
+    budget -= d;
+    next = trail_.front();
+    // The latest target stays: it is where the hand rests until the finger moves on.
+    if (trail_.size() == 1) break;
+    trail_.pop_front();
+  }
+  planned_ = next;
+  hasPlan_ = true;
+  MoveTo({next.x, next.y, 0});
 }
 
 void HandControl::RotateHand(float deltaTime) {
@@ -154,7 +179,12 @@ void HandControl::FixedUpdate() {
     ClearAllRope();
   }
 
-  if (SteeringOff() || !joystick->isDownMouse) return;
+  if (SteeringOff() || !joystick->isDownMouse) {
+    // A new press starts a new way.
+    trail_.clear();
+    hasPlan_ = false;
+    return;
+  }
   MoveHand(dt);
   ApplyRopeLength();
 }
@@ -179,7 +209,12 @@ void HandControl::ApplyRopeLength() {
       if (!(RopeColor() == colorRed)) SetRopeColor(kWarningRed);
       break;
     case RopeBand::Reset:
-      // The whole rope is thrown away and the hand starts again from where it began.
+      // The whole rope is thrown away and the hand starts again from where it began; the rope
+      // snaps back to the reel and the hand pops in at home so the player sees what happened.
+      if (ropeLite) ropeLite->ShowSnapBack();
+      resetPop_ = kResetPopTime;
+      trail_.clear();
+      hasPlan_ = false;
       ClearAllRope();
       if (_levelmanager) _levelmanager->lstPiece.clear();
       GetTransform()->SetPosition({originHand.x, originHand.y, 0});
@@ -192,6 +227,13 @@ void HandControl::ApplyRopeLength() {
 }
 
 void HandControl::Update() {
+  if (resetPop_ > 0 && hand) {
+    resetPop_ = std::max(0.0f, resetPop_ - Time::GetDeltaTime());
+    // Grows from 60% with a small overshoot back to its own size.
+    const float t = 1 - resetPop_ / kResetPopTime;
+    const float s = t >= 1 ? 1 : 0.6f + 0.4f * t + 0.25f * std::sin(t * kPi);
+    hand->SetLocalScale(handScale_ * s);
+  }
   if (isDone || isBack || !donetomovepointstart) return;
   const float step = kReturnSpeed * Time::GetDeltaTime();
   const Vector3 home(originHand.x, originHand.y, 0);

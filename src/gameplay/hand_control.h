@@ -3,6 +3,7 @@
 // rope's length in check (warning colour, then a reset of the whole rope), decides the level by
 // what it touches, and after a win retracts the rope and brings the reward home.
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,8 @@ class HandControl : public platform::Component {
   /// Piece counts where the warning colour starts and where the reset band starts.
   static constexpr int kWarnPieces = 70;
   static constexpr int kResetBandPieces = 100;
+  /// Seconds the hand takes to pop back in at home after the rope was thrown away.
+  static constexpr float kResetPopTime = 0.3f;
 
   platform::Ref<platform::Rope> _ropeEntity;
   /// The visible part, which only turns.
@@ -87,7 +90,11 @@ class HandControl : public platform::Component {
   /// 0 until a reward is attached after winning; then -1 for the level's own reward, 1 for another.
   int count = 0;
 
-  /// One steering step toward the finger.
+  /// Steering targets the hand may lag behind (a quick swipe); older ones are dropped.
+  static constexpr size_t kMaxTrail = 256;
+
+  /// One steering step toward the finger: the hand runs through the targets of the steps it
+  /// lagged behind, in order, so it follows the way the finger drew instead of cutting across.
   void MoveHand(float deltaTime);
   /// Turns the pivot and the hand toward the finger (the joystick calls it on every drag).
   void RotateHand(float deltaTime);
@@ -121,6 +128,8 @@ class HandControl : public platform::Component {
   bool IsReturning() const { return donetomovepointstart; }
   const platform::Vector2& GetOriginHand() const { return originHand; }
   int GetMaxPiece() const { return maxPiece; }
+  /// Targets the hand has yet to run through, oldest first (the latest target last).
+  const std::deque<platform::Vector2>& GetTrail() const { return trail_; }
 
   void Awake() override;
   void Start() override;
@@ -150,6 +159,13 @@ class HandControl : public platform::Component {
   platform::Ref<platform::GameObject> _reward1;
   int coutWin = 0;
   platform::Ref<platform::Rigidbody2D> body_;
+  std::deque<platform::Vector2> trail_;
+  // Where the last step sent the hand, to tell when a wall stopped it short.
+  platform::Vector2 planned_{0, 0};
+  bool hasPlan_ = false;
+  // Seconds left of the pop the hand shows after the rope was thrown away.
+  float resetPop_ = 0;
+  platform::Vector3 handScale_{1, 1, 1};
 };
 
 }  // namespace game

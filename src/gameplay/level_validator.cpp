@@ -21,6 +21,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
+#include "platform/rope/rope.h"
 
 namespace game {
 
@@ -28,8 +29,6 @@ using namespace platform;
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
-/// How far the bot's finger moves per frame at most, in world units (a brisk drag).
-constexpr float kFingerStep = 0.2f;
 constexpr float kGrid = 0.2f;
 constexpr float kHandClearance = 0.32f;
 
@@ -91,45 +90,63 @@ void LevelValidator::Release() {
   Frames(2);
 }
 
-bool LevelValidator::SteerTo(const Vector2& target, float tolerance, std::string& detail) {
-  // The hand aims at where it was at the press plus the finger's travel since.
-  const Vector2 finger = pressWorld_ + (target - handAtPress_);
-  const float timeoutFrames = legTimeout / kFrame;
+bool LevelValidator::Steer(const std::vector<Vector2>& waypoints, std::string& detail) {
+  if (!pressed_) Press();
+  auto steeringOver = [] {
+    HandControl* hand = HandControl::Get();
+    return !hand || hand->isLose || hand->isDone || !hand->joystick || !hand->joystick->IsEnabled();
+  };
+  // The finger runs through the waypoints at an even pace and does not wait for the hand; the
+  // hand aims at where it was at the press plus the finger's travel since.
+  const float step = fingerSpeed * kFrame;
+  for (const Vector2& waypoint : waypoints) {
+    const Vector2 finger = pressWorld_ + (waypoint - handAtPress_);
+    while (!Approximately(pointerWorld_, finger)) {
+      MovePointerTo(MoveTowards(pointerWorld_, finger, step));
+      Frames(1);
+      if (!HandControl::Get()) {
+        detail = "the hand went away";
+        return false;
+      }
+      if (steeringOver()) return true;
+    }
+  }
+  // Then the finger holds still until the hand has caught up with it.
+  const Vector2 target = waypoints.back();
   Vector2 lastHand = HandPosition();
   int stillFrames = 0;
-  for (int frame = 0; frame < timeoutFrames; ++frame) {
-    const Vector2 next = MoveTowards(pointerWorld_, finger, kFingerStep);
-    if (!Approximately(next, pointerWorld_)) MovePointerTo(next);
-    Frames(1);
-    HandControl* hand = HandControl::Get();
-    if (!hand) {
-      detail = "the hand went away";
-      return false;
-    }
-    // Once a hit has switched steering off, or the level has ended, the outcome decides.
-    if (hand->isLose || hand->isDone || !hand->joystick || !hand->joystick->IsEnabled()) return true;
+  for (int frame = 0; frame < legTimeout / kFrame; ++frame) {
+    if (steeringOver()) return true;
     const Vector2 p = HandPosition();
-    if (glm::length(p - target) <= tolerance) return true;
-    stillFrames = glm::length(p - lastHand) < 1e-3f && Approximately(pointerWorld_, finger) ? stillFrames + 1 : 0;
+    if (glm::length(p - target) <= 0.12f) return true;
+    stillFrames = glm::length(p - lastHand) < 1e-3f ? stillFrames + 1 : 0;
     lastHand = p;
     if (stillFrames > 45) {
       detail = "the hand is stuck at " + Where(p) + " on its way to " + Where(target);
       return false;
     }
+    Frames(1);
   }
   detail = "the hand did not reach " + Where(target) + " (it is at " + Where(HandPosition()) + ")";
   return false;
 }
 
-bool LevelValidator::Steer(const std::vector<Vector2>& waypoints, std::string& detail) {
-  if (!pressed_) Press();
-  for (size_t i = 0; i < waypoints.size(); ++i) {
-    const bool last = i + 1 == waypoints.size();
-    if (!SteerTo(waypoints[i], last ? 0.12f : 0.3f, detail)) return false;
-    HandControl* hand = HandControl::Get();
-    if (hand && (hand->isLose || hand->isDone || !hand->joystick || !hand->joystick->IsEnabled())) return true;
+const Collider* LevelValidator::HazardOnRope() {
+  HandControl* hand = HandControl::Get();
+  LevelManager* level = LevelManager::Get();
+  if (!hand || !level || !hand->_ropeEntity) return nullptr;
+  const std::vector<Vector2>& points = hand->_ropeEntity->GetPoints();
+  for (Collider* c : level->GetGameObject()->GetComponentsInChildren<Collider>(false)) {
+    if (!c->IsTrigger() || !c->IsSimulated() || tags::HazardKind(c->GetTag()) == 0) continue;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+      const Vector2 a = points[i], b = points[i + 1];
+      const int samples = std::max(1, static_cast<int>(glm::length(b - a) / 0.05f));
+      for (int k = 0; k <= samples; ++k) {
+        if (c->OverlapPoint(a + (b - a) * (static_cast<float>(k) / static_cast<float>(samples)))) return c;
+      }
+    }
   }
-  return true;
+  return nullptr;
 }
 
 bool LevelValidator::WaitForOutcome(std::string& detail) {
@@ -157,6 +174,11 @@ bool LevelValidator::PlayWin(std::string& detail) {
   }
   const float start = Time::GetTime();
   if (!Steer(waypoints, detail)) return false;
+  // What the player sees as they let go: a rope that went round the hazards the hand went round.
+  if (const Collider* crossed = HazardOnRope()) {
+    detail = "the rope crosses the hazard '" + crossed->GetGameObject()->GetName() + "' at the goal";
+    return false;
+  }
   Release();
   if (!WaitForOutcome(detail)) return false;
   HandControl* hand = HandControl::Get();
@@ -171,7 +193,9 @@ bool LevelValidator::PlayWin(std::string& detail) {
 
 bool LevelValidator::Blocked(const Vector2& p, const void* goal) const {
   HandControl* hand = HandControl::Get();
-  for (Collider* c : Physics2D::OverlapCircleAll(p, kHandClearance, Physics2D::kAllLayers)) {
+  // Shapes only the rope wraps round are no obstacle to the hand.
+  const unsigned mask = Physics2D::kAllLayers & ~(1u << tags::kRopeOnlyLayer);
+  for (Collider* c : Physics2D::OverlapCircleAll(p, kHandClearance, mask)) {
     if (c->GetGameObject() == hand->GetGameObject() || c->GetTransform()->IsChildOf(hand->GetTransform())) continue;
     if (c == goal) continue;
     if (!c->IsTrigger()) return true;

@@ -1,8 +1,9 @@
 #pragma once
 // A bot that plays levels the way a player does, through the input events of the frame loop:
-// it presses the joystick, steers the hand along the level's hint points, lets go in the goal
-// and expects a win; then, in a fresh load of a level with a hazard, it steers into the first
-// hazard and expects a loss of that hazard's kind. Used by `reelhand --validate-levels`.
+// it presses the joystick, drags along the level's hint points at the pace of a human finger
+// without stopping at them, lets go in the goal and expects a win with a rope that crosses no
+// hazard; then, in a fresh load of a level with a hazard, it steers into the first hazard and
+// expects a loss of that hazard's kind. Used by `reelhand --validate-levels`.
 
 #include <iosfwd>
 #include <optional>
@@ -12,8 +13,9 @@
 #include "platform/math/math.h"
 
 namespace platform {
+class Collider;
 class Engine;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -34,16 +36,23 @@ class LevelValidator {
   /// "N passed, M failed"; returns the number of failures.
   int Run(std::ostream& out, std::optional<int> onlyPosition = std::nullopt);
 
-  /// Seconds of game time the bot waits at most for each leg of a path and for the outcome.
+  /// The finger's pace in world units a second: 6 is an unhurried drag of about 900 pixels a
+  /// second across a 1080-pixel-wide phone.
+  float fingerSpeed = 6;
+  /// Seconds of game time the bot waits at most for the hand to reach the end of a path, and for
+  /// the outcome.
   float legTimeout = 6;
   float outcomeTimeout = 20;
+
+  /// The first active hazard trigger of the level in play that the rope's line passes through,
+  /// or null.
+  static const platform::Collider* HazardOnRope();
 
  private:
   bool Load(int position);
   bool PlayWin(std::string& detail);
   bool PlayHazard(std::string& detail, bool& hadHazard);
   bool Steer(const std::vector<platform::Vector2>& waypoints, std::string& detail);
-  bool SteerTo(const platform::Vector2& target, float tolerance, std::string& detail);
   bool WaitForOutcome(std::string& detail);
   std::vector<platform::Vector2> FindPath(const platform::Vector2& from, const platform::Vector2& to,
                                           const void* goal) const;

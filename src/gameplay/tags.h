@@ -23,6 +23,9 @@ inline constexpr const char* kHand = "Player";
 inline constexpr int kObstacleLayer = 8;
 /// The hand's own layer.
 inline constexpr int kHandLayer = 9;
+/// Shapes only the rope wraps round (a hazard's body, so the rope goes round what the hand went
+/// round); nothing collides with them, and the hand's contact stays with the hazard's trigger.
+inline constexpr int kRopeOnlyLayer = 10;
 /// Obstacles after a win: they neither catch the rope nor stop the returning hand.
 inline constexpr int kClearedLayer = 15;
 

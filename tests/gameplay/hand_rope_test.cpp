@@ -88,6 +88,13 @@ TEST_F(HandTest, AtTheLimitTheRopeIsThrownAwayAndTheHandStartsAgain) {
   }
   EXPECT_TRUE(cameBack);
   EXPECT_TRUE(log.Contains("rope reset at 12"));
+  // The player sees it happen: the old rope snaps back into the reel and the hand pops in.
+  EXPECT_TRUE(hand().ropeLite->IsSnappingBack());
+  EXPECT_LT(hand().hand->GetLocalScale().x, 0.99f);
+  Release();  // before the hand runs out to the finger and past the limit again
+  StepSeconds(0.5f);
+  EXPECT_FALSE(hand().ropeLite->IsSnappingBack());
+  EXPECT_NEAR(hand().hand->GetLocalScale().x, 1.0f, 1e-4f);
 }
 
 TEST_F(HandTest, TheRopeTurnsRedWhenLong) {

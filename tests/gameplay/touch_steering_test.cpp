@@ -54,8 +54,9 @@ class TouchSteeringTest : public GameTest {
 };
 
 // A press plays the drag sound and brings the joystick under the finger without moving the
-// hand; a drag of (2, 1) world units is the direction, over a tenth of the ring's width; a
-// release puts the joystick back at rest with a centred knob.
+// hand; a drag of (2, 1) world units is the direction, over a tenth of the ring's width, and
+// the knob follows it to the ring's edge; a release puts the joystick back at rest with a
+// centred knob.
 TEST_F(TouchSteeringTest, TheJoystickPressesWithASoundDragsAndGoesBackOnRelease) {
   const Vector2 rest(joystick().rect->GetPosition());
   const Vector2 hand0 = HandAt();
@@ -76,7 +77,11 @@ TEST_F(TouchSteeringTest, TheJoystickPressesWithASoundDragsAndGoesBackOnRelease)
   ASSERT_EQ(width, 220);
   ExpectNear(joystick().direction, {2, 1}, 1e-3f, "direction in world units");
   ExpectNear(joystick().inputVector, Vector2(2, 1) / (width / 10), 1e-4f, "input");
-  ExpectNear(joystick().handle->GetAnchoredPosition(), joystick().inputVector * (width / 50), 1e-4f, "knob");
+  // The knob shows the finger's offset, stopped with its rim on the ring's edge.
+  const Vector2 knob = joystick().handle->GetAnchoredPosition();
+  const float reach = 0.5f * (width - joystick().handle->GetSizeDelta().x);
+  ExpectNear(Normalized(knob), Normalized(Vector2(2, 1)), 1e-3f, "knob towards the finger");
+  EXPECT_NEAR(glm::length(knob), reach, 1e-2f) << "a two-unit drag reaches the ring's edge";
   EXPECT_EQ(DragSounds(), 1);  // dragging makes no sound
 
   Release();

@@ -113,7 +113,7 @@ bool Rope::Ready() {
   RopePath::Settings& settings = path_.GetSettings();
   settings.wrapOffset = wrapOffset;
   settings.lapSpacing = lapSpacing;
-  settings.touchDistance = wrapOffset;
+  settings.touchDistance = touchDistance >= 0 ? touchDistance : wrapOffset;
   if (!started_) {
     started_ = true;
     path_.Reset(Flat(FrontTransform()->GetPosition()), Flat(back->GetPosition()));
@@ -342,6 +342,7 @@ void Rope::Reflect(TypeBuilder<Rope>& t) {
       .Field("layerMask", &Rope::layerMask)
       .Field("wrapOffset", &Rope::wrapOffset)
       .Field("lapSpacing", &Rope::lapSpacing)
+      .Field("touchDistance", &Rope::touchDistance)
       .Method("Rebuild", &Rope::Rebuild);
 }
 

@@ -49,6 +49,9 @@ class Rope : public Component {
   /// How far outside a corner the rope runs, and how much farther each further lap.
   float wrapOffset = 0.06f;
   float lapSpacing = 0.08f;
+  /// Obstacles closer together than this hold the rope as one: it never threads a narrower gap.
+  /// Negative: the wrap offset.
+  float touchDistance = -1;
 
   /// Raised for each new piece with its object, once the rope is in its new shape.
   Event<GameObject*> pieceCreated;

@@ -386,7 +386,7 @@ void RopePath::Check(RopeObstacles& world) {
         // An end inside a solid (a hand pressed into a wall) cannot be helped.
         if (Inside(*solid, a, tolerance) || Inside(*solid, b, tolerance)) continue;
         if (!Crosses(*solid, a, b, tolerance)) continue;
-        if (Detour(i, solid)) {
+        if (Detour(i, solid, world)) {
           detoured = true;
           from = i;
           break;
@@ -405,27 +405,51 @@ void RopePath::Check(RopeObstacles& world) {
 }
 
 // Leads segment `segment` round `solid` along the outside of its convex corners, on the side
-// that makes the shorter way.
-bool RopePath::Detour(size_t segment, const Collider* solid) {
+// that makes the shorter way. Obstacles touching `solid` (closer than the touch distance) are
+// gone round with it: the rope cannot run through the seam between them.
+bool RopePath::Detour(size_t segment, const Collider* solid, RopeObstacles& world) {
   const V a = points_[segment].position;
   const V b = points_[segment + 1].position;
-  const std::vector<Vector2>& outline = solid->GetWorldOutline();
+  const double touch = settings_.touchDistance;
+  std::vector<const Collider*> group{solid};
+  {
+    const Rect& r = solid->GetBounds();
+    world.Query(BoundsOf({V(r.xMin(), r.yMin()), V(r.xMax(), r.yMax())}, touch), near_);
+    for (const Collider* other : near_) {
+      if (other == solid) continue;
+      bool touching = false;
+      for (const Vector2& v : solid->GetWorldOutline()) touching = touching || Inside(*other, ToD(v), -touch);
+      for (const Vector2& v : other->GetWorldOutline()) touching = touching || Inside(*solid, ToD(v), -touch);
+      if (touching) group.push_back(other);
+    }
+  }
   std::vector<HullPoint> left{{a, -1}, {b, -1}};
   std::vector<HullPoint> right{{a, -1}, {b, -1}};
-  for (size_t i = 0; i < outline.size(); ++i) {
-    Corner k;
-    if (!ConvexCorner(outline, i, k)) continue;
-    const int corner = static_cast<int>(i);
-    // The segment's own ends may already sit at corners of this solid.
-    bool isEnd = false;
-    for (size_t e : {segment, segment + 1}) {
-      isEnd = isEnd || (points_[e].corner == corner && points_[e].obstacle.Get() == solid);
+  // Hull points index `owners` by their corner field: corner = slot * 4096 + outline index.
+  constexpr int kSlot = 4096;
+  for (size_t slot = 0; slot < group.size(); ++slot) {
+    const Collider* member = group[slot];
+    const std::vector<Vector2>& outline = member->GetWorldOutline();
+    for (size_t i = 0; i < outline.size() && i < static_cast<size_t>(kSlot); ++i) {
+      Corner k;
+      if (!ConvexCorner(outline, i, k)) continue;
+      const int corner = static_cast<int>(i);
+      // The segment's own ends may already sit at corners of this solid.
+      bool isEnd = false;
+      for (size_t e : {segment, segment + 1}) {
+        isEnd = isEnd || (points_[e].corner == corner && points_[e].obstacle.Get() == member);
+      }
+      if (isEnd) continue;
+      // A corner in the seam against another member holds nothing.
+      bool inSeam = false;
+      for (const Collider* other : group) inSeam = inSeam || (other != member && Inside(*other, k.at, -touch));
+      if (inSeam) continue;
+      const V p = k.at + k.out * (settings_.wrapOffset + settings_.lapSpacing * LapsAt(member, corner));
+      const double side = Cross(b - a, p - a);
+      const int tagged = static_cast<int>(slot) * kSlot + corner;
+      if (side > 0) left.push_back({p, tagged});
+      if (side < 0) right.push_back({p, tagged});
     }
-    if (isEnd) continue;
-    const V p = k.at + k.out * (settings_.wrapOffset + settings_.lapSpacing * LapsAt(solid, corner));
-    const double side = Cross(b - a, p - a);
-    if (side > 0) left.push_back({p, corner});
-    if (side < 0) right.push_back({p, corner});
   }
 
   // The hull's boundary from a to b on one side is the taut way round on that side.
@@ -463,9 +487,10 @@ bool RopePath::Detour(size_t segment, const Collider* solid) {
     const V prev = i == 0 ? a : bestWay[i - 1].at;
     const V next = i + 1 == bestWay.size() ? b : bestWay[i + 1].at;
     RopePoint p = MakePoint(bestWay[i].at);
-    p.obstacle = const_cast<Collider*>(solid);
-    p.corner = bestWay[i].corner;
-    p.lap = LapsAt(solid, p.corner);
+    const Collider* owner = group[static_cast<size_t>(bestWay[i].corner / kSlot)];
+    p.obstacle = const_cast<Collider*>(owner);
+    p.corner = bestWay[i].corner % kSlot;
+    p.lap = LapsAt(owner, p.corner);
     p.turn = Cross(bestWay[i].at - prev, next - bestWay[i].at) >= 0 ? 1 : -1;
     maxLap_ = std::max(maxLap_, p.lap);
     inserted.push_back(std::move(p));

@@ -49,8 +49,9 @@ class RopePath {
     double wrapOffset = 0.06;
     /// How much farther out each further lap round the same corner lies.
     double lapSpacing = 0.08;
-    /// Two obstacles closer than this at a corner hold the rope as one: the corner between them
-    /// is not a real corner.
+    /// Two obstacles closer than this hold the rope as one: a corner between them is not a real
+    /// corner, and a rope led round one of them goes round both (the rope never threads a gap
+    /// narrower than this).
     double touchDistance = 0.06;
   };
 
@@ -86,7 +87,7 @@ class RopePath {
   void Sweep(glm::dvec2 from, const glm::dvec2& to, RopeObstacles& world);
   bool FindWrap(const glm::dvec2& from, const glm::dvec2& to, RopeObstacles& world, Candidate& best);
   int LapsAt(const Collider* obstacle, int corner) const;
-  bool Detour(size_t segment, const Collider* solid);
+  bool Detour(size_t segment, const Collider* solid, RopeObstacles& world);
   void Reverse();
   void MarkDirty(size_t point);
   RopePoint MakePoint(const glm::dvec2& position);
@@ -99,6 +100,7 @@ class RopePath {
   std::uint64_t checkedVersion_ = 0;
   int maxLap_ = 0;
   std::vector<Collider*> found_;  // query scratch
+  std::vector<Collider*> near_;   // query scratch of Detour
   bool warnedStuck_ = false;
 };
 

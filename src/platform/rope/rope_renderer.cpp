@@ -5,6 +5,7 @@
 
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/material.h"
@@ -80,19 +81,12 @@ std::vector<Vector2> RopeRenderer::BuildLine() const {
   return line;
 }
 
-void RopeRenderer::Draw(DrawList& list, const Camera& camera) const {
-  const float unitsPerPixel = camera.GetWorldUnitsPerPixel();
-  if (unitsPerPixel <= 0) return;
-  const float half = width * 0.5f / unitsPerPixel;
-  std::vector<Vector2> px;
-  for (const Vector2& p : BuildLine()) {
-    const Vector3 s = camera.WorldToScreenPoint({p.x, p.y, 0});
-    const Vector2 q(s.x, s.y);
-    if (px.empty() || SqrMagnitude(q - px.back()) > 1e-4f) px.push_back(q);
-  }
-  if (px.size() < 2 || half <= 0) return;
+namespace {
 
-  const Color color = material ? material->color : Color::White();
+// The line `px` (screen pixels) as a stroke of half width `half`: a quad per run, round joins
+// on the outside of each bend and round ends.
+void AddStroke(DrawList& list, const std::vector<Vector2>& px, float half, const Color& color) {
+  if (px.size() < 2 || half <= 0) return;
   std::vector<DrawVertex> v;
   std::vector<int> idx;
   v.reserve(px.size() * 8);
@@ -121,13 +115,76 @@ void RopeRenderer::Draw(DrawList& list, const Camera& camera) const {
     while (a1 - a0 < -kPi) a1 += 2 * kPi;
     Fan(v, idx, px[i], a0, a1, half, color);
   }
-  // Round ends.
   const float startAngle = std::atan2(dirs.front().y, dirs.front().x);
   Fan(v, idx, px.front(), startAngle + kPi / 2, startAngle + 3 * kPi / 2, half, color);
   const float endAngle = std::atan2(dirs.back().y, dirs.back().x);
   Fan(v, idx, px.back(), endAngle - kPi / 2, endAngle + kPi / 2, half, color);
-
   list.AddTriangles(nullptr, {0, 0}, std::move(v), std::move(idx));
+}
+
+std::vector<Vector2> ToPixels(const std::vector<Vector2>& line, const Camera& camera) {
+  std::vector<Vector2> px;
+  for (const Vector2& p : line) {
+    const Vector3 s = camera.WorldToScreenPoint({p.x, p.y, 0});
+    const Vector2 q(s.x, s.y);
+    if (px.empty() || SqrMagnitude(q - px.back()) > 1e-4f) px.push_back(q);
+  }
+  return px;
+}
+
+// The first `share` of the line's length, front first.
+std::vector<Vector2> FrontShare(const std::vector<Vector2>& line, float share) {
+  float total = 0;
+  for (size_t i = 0; i + 1 < line.size(); ++i) total += glm::length(line[i + 1] - line[i]);
+  std::vector<Vector2> out;
+  if (line.empty()) return out;
+  float left = total * std::clamp(share, 0.0f, 1.0f);
+  out.push_back(line.front());
+  for (size_t i = 0; i + 1 < line.size() && left > 0; ++i) {
+    const float d = glm::length(line[i + 1] - line[i]);
+    if (d >= left) {
+      out.push_back(line[i] + (line[i + 1] - line[i]) * (left / d));
+      break;
+    }
+    out.push_back(line[i + 1]);
+    left -= d;
+  }
+  return out;
+}
+
+}  // namespace
+
+void RopeRenderer::ShowSnapBack() {
+  snapLine_ = BuildLine();
+  snapColor_ = material ? material->color : Color::White();
+  snapLeft_ = snapLine_.size() >= 2 && snapBackTime > 0 ? snapBackTime : 0;
+}
+
+void RopeRenderer::Update() {
+  if (snapLeft_ <= 0) return;
+  snapLeft_ = std::max(0.0f, snapLeft_ - Time::GetDeltaTime());
+  if (snapLeft_ <= 0) snapLine_.clear();
+}
+
+void RopeRenderer::Draw(DrawList& list, const Camera& camera) const {
+  const float unitsPerPixel = camera.GetWorldUnitsPerPixel();
+  if (unitsPerPixel <= 0) return;
+  const float half = width * 0.5f / unitsPerPixel;
+  const float edge = std::max(0.0f, outlineWidth) / unitsPerPixel;
+  auto stroke = [&](const std::vector<Vector2>& px, const Color& core, float alpha) {
+    Color dark = outlineColor;
+    dark.a *= alpha;
+    Color light = core;
+    light.a *= alpha;
+    if (edge > 0) AddStroke(list, px, half + edge, dark);
+    AddStroke(list, px, half, light);
+  };
+  if (snapLeft_ > 0 && snapBackTime > 0) {
+    // Eased so the rope whips back fast at first and settles into the reel.
+    const float t = snapLeft_ / snapBackTime;
+    stroke(ToPixels(FrontShare(snapLine_, t * t), camera), snapColor_, 0.4f + 0.6f * t);
+  }
+  stroke(ToPixels(BuildLine(), camera), material ? material->color : Color::White(), 1);
 }
 
 void RopeRenderer::Reflect(TypeBuilder<RopeRenderer>& t) {
@@ -136,7 +193,10 @@ void RopeRenderer::Reflect(TypeBuilder<RopeRenderer>& t) {
       .Field("rope", &RopeRenderer::rope)
       .Field("material", &RopeRenderer::material)
       .Field("width", &RopeRenderer::width)
-      .Field("cornerRadius", &RopeRenderer::cornerRadius);
+      .Field("cornerRadius", &RopeRenderer::cornerRadius)
+      .Field("outlineWidth", &RopeRenderer::outlineWidth)
+      .Field("outlineColor", &RopeRenderer::outlineColor)
+      .Field("snapBackTime", &RopeRenderer::snapBackTime);
 }
 
 }  // namespace platform

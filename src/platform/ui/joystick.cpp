@@ -1,5 +1,6 @@
 #include "platform/ui/joystick.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/component_registry.h"
@@ -32,6 +33,22 @@ void Joystick::ResetInput() {
 }
 
 float Joystick::BackgroundWidth() const { return background ? background->GetSizeDelta().x : 0.0f; }
+
+void Joystick::ShowKnobAt(Vector2 screenOffset, const Camera* eventCamera) {
+  if (!handle || !background) return;
+  float pixelsPerUnit = 1;
+  if (eventCamera) {
+    const float unitsPerPixel = eventCamera->GetWorldUnitsPerPixel();
+    pixelsPerUnit = unitsPerPixel > 0 ? 1.0f / unitsPerPixel : 0.0f;
+  }
+  // Screen pixels to the ring's own units, which the knob's anchored position is in.
+  const float pixelsPerRingUnit = std::fabs(background->GetLossyScale().x) * pixelsPerUnit;
+  if (pixelsPerRingUnit <= 0) return;
+  Vector2 knob = screenOffset / pixelsPerRingUnit;
+  const float reach = std::max(0.0f, 0.5f * (background->GetSizeDelta().x - handle->GetSizeDelta().x));
+  if (glm::length(knob) > reach) knob = Normalized(knob) * reach;
+  handle->SetAnchoredPosition(knob);
+}
 
 void Joystick::OnPointerDown(PointerEventData& e) { OnDrag(e); }
 

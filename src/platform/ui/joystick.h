@@ -62,6 +62,11 @@ class Joystick : public Component, public IPointerDownHandler, public IDragHandl
   void ResetInput();
   /// The ring's width (its size delta x), or 0 without a ring.
   float BackgroundWidth() const;
+  /// Shows the knob `screenOffset` screen pixels from the ring's centre (the finger's offset),
+  /// held inside the ring: its rim stops at the ring's edge. `eventCamera` is the camera that
+  /// projects the ring's canvas (null for an overlay canvas, taken to be in screen pixels).
+  /// Only the look: `inputVector` is left as it is.
+  void ShowKnobAt(Vector2 screenOffset, const Camera* eventCamera);
 
   static void Reflect(TypeBuilder<Joystick>& t);
 };

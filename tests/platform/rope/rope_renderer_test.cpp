@@ -1,5 +1,6 @@
 // Drawing the rope: a smooth thick line through its points, rounded at the wrap corners, in the
-// colour of its material at the moment it is drawn.
+// colour of its material at the moment it is drawn, over a dark edge; a rope thrown away is seen
+// snapping back into its front end.
 #include <gtest/gtest.h>
 
 #include "platform/render/camera.h"
@@ -25,12 +26,16 @@ class RopeRendererTest : public RopeTest {
     drawn = anchor->AddComponent<RopeRenderer>();
   }
 
+  /// The rope's core line, drawn last, over its edge.
   const DrawCommand& DrawOnce() {
     list.Clear();
     drawn->Draw(list, *camera);
-    EXPECT_EQ(list.Commands().size(), 1u);
-    return list.Commands().front();
+    EXPECT_EQ(list.Commands().size(), 2u) << "the edge, then the line";
+    return list.Commands().back();
   }
+
+  /// How far from `line` the farthest vertex of `c` lies, in world units.
+  float Reach(const DrawCommand& c, const std::vector<Vector2>& line) const;
 
   Vector2 ToWorld(const Vector2& px) const {
     const Vector3 w = camera->ScreenToWorldPoint({px.x, px.y, 0});
@@ -53,9 +58,16 @@ float DistanceToLine(const std::vector<Vector2>& line, Vector2 p) {
   return best;
 }
 
+float RopeRendererTest::Reach(const DrawCommand& c, const std::vector<Vector2>& line) const {
+  float widest = 0;
+  for (const DrawVertex& v : c.vertices) widest = std::max(widest, DistanceToLine(line, ToWorld(v.position)));
+  return widest;
+}
+
 TEST_F(RopeRendererTest, DrawsAThickLineAsWideAsSetAroundTheSmoothedRope) {
   for (Vector2 p : {Vector2(2, -1), Vector2(2, 2), Vector2(-2, 2)}) MoveHand(p);
   drawn->width = 0.2f;
+  drawn->outlineWidth = 0.02f;
   const std::vector<Vector2> line = drawn->BuildLine();
   const std::vector<Vector2> pts = rope->GetPoints();
   EXPECT_EQ(line.front(), pts.front());
@@ -87,6 +99,66 @@ TEST_F(RopeRendererTest, TakesItsColourFromTheMaterialEachTimeItDraws) {
   for (const DrawVertex& v : DrawOnce().vertices) ASSERT_EQ(v.color, Color(0.2f, 0.6f, 0.9f));
   lite->color = Color::Red();  // the warning colour, set by the game at run time
   for (const DrawVertex& v : DrawOnce().vertices) ASSERT_EQ(v.color, Color::Red());
+}
+
+// A white rope on a light wall stays readable: a dark edge is drawn first, as much wider on each
+// side as set, and the line itself over it.
+TEST_F(RopeRendererTest, ADarkEdgeRunsUnderTheLine) {
+  for (Vector2 p : {Vector2(2, -1), Vector2(2, 2)}) MoveHand(p);
+  drawn->width = 0.2f;
+  drawn->outlineWidth = 0.03f;
+  drawn->outlineColor = Color(0.2f, 0.1f, 0.2f);
+  const std::vector<Vector2> line = drawn->BuildLine();
+  DrawOnce();
+  const DrawCommand& edge = list.Commands().front();
+  const DrawCommand& core = list.Commands().back();
+  for (const DrawVertex& v : edge.vertices) ASSERT_EQ(v.color, Color(0.2f, 0.1f, 0.2f));
+  for (const DrawVertex& v : core.vertices) ASSERT_EQ(v.color, Color::White());
+  EXPECT_NEAR(Reach(edge, line), 0.13f, 2e-3f);
+  EXPECT_NEAR(Reach(core, line), 0.1f, 2e-3f);
+
+  drawn->outlineWidth = 0;  // no edge at all
+  list.Clear();
+  drawn->Draw(list, *camera);
+  EXPECT_EQ(list.Commands().size(), 1u);
+}
+
+// At the length limit the rope is thrown away: its old line is drawn drawing back into the
+// reel, shorter and fainter frame by frame, and is gone after the snap-back time.
+TEST_F(RopeRendererTest, AThrownAwayRopeSnapsBackIntoItsFrontEnd) {
+  for (Vector2 p : {Vector2(2, -1), Vector2(2, 2), Vector2(-2, 2)}) MoveHand(p);
+  drawn->snapBackTime = 0.2f;
+  const Vector2 front = rope->GetPoints().front();
+  drawn->ShowSnapBack();
+  EXPECT_TRUE(drawn->IsSnappingBack());
+  rope->Rebuild();
+  hand->GetTransform()->SetPosition({0, -3.5f, 0});  // the hand is back home
+  engine().Step(0.02f);
+
+  auto ghostReach = [&] {
+    list.Clear();
+    drawn->Draw(list, *camera);
+    float far = 0;
+    if (list.Commands().size() < 4) return far;  // edge and line of the ghost, then of the rope
+    for (const DrawVertex& v : list.Commands()[1].vertices) {
+      far = std::max(far, glm::length(ToWorld(v.position) - front));
+    }
+    return far;
+  };
+  float last = ghostReach();
+  EXPECT_GT(last, 4.0f) << "first the whole old rope";
+  for (int frame = 0; frame < 8; ++frame) {
+    engine().Step(1.0f / 60);
+    const float now = ghostReach();
+    EXPECT_LT(now, last + 1e-4f);
+    last = now;
+  }
+  EXPECT_LT(last, 2.0f);
+  engine().Step(0.1f);
+  EXPECT_FALSE(drawn->IsSnappingBack());
+  list.Clear();
+  drawn->Draw(list, *camera);
+  EXPECT_EQ(list.Commands().size(), 2u) << "only the live rope";
 }
 
 TEST_F(RopeRendererTest, ARopeOfNoLengthDrawsNothing) {

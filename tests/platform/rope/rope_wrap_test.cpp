@@ -3,8 +3,10 @@
 // the rope runs through no solid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "platform/physics/polygon_collider2d.h"
 #include "rope_fixture.h"
 
 using namespace platform;
@@ -189,5 +191,97 @@ const WrapCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RopeWrapTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Obstacles standing too close together for the hand to pass between them, and obstacles with
+// rounded outlines: the rope goes round what the player sees.
+class RopeShapeTest : public rope_testing::RopeTest {
+ protected:
+  /// Distance from `p` to the nearest edge of `c`'s outline.
+  static float ToOutline(const platform::Collider& c, Vector2 p) {
+    const std::vector<Vector2>& o = c.GetWorldOutline();
+    float best = 1e9f;
+    for (size_t i = 0; i < o.size(); ++i) {
+      const Vector2 a = o[i], b = o[(i + 1) % o.size()];
+      const float t = std::clamp(glm::dot(p - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+      best = std::min(best, glm::length(a + (b - a) * t - p));
+    }
+    return best;
+  }
+
+  /// True when some stretch of the rope passes through the rectangle from `lo` to `hi`.
+  bool RunsThrough(Vector2 lo, Vector2 hi) const {
+    const std::vector<Vector2>& pts = rope->GetPoints();
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      for (int k = 0; k <= 200; ++k) {
+        const Vector2 p = pts[i] + (pts[i + 1] - pts[i]) * (static_cast<float>(k) / 200);
+        if (p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y) return true;
+      }
+    }
+    return false;
+  }
+};
+
+// Two crates 0.2 apart are one block to a hand 0.6 wide. A crate pushed onto the rope next to
+// its neighbour leads the rope round both, never through the seam, and only the crates the
+// rope lies on take its wrap points.
+TEST_F(RopeShapeTest, ARopeLedRoundACrateGoesRoundTheCrateTouchingIt) {
+  MakeRope({0, -4}, {0, -3.5f});
+  rope->touchDistance = 0.45f;
+  MoveHand({0, 3});
+  platform::GameObject* left = AddBox("Left", {-0.7f, 0}, {1.6f, 1.6f});  // right edge at x 0.1
+  platform::GameObject* right = AddBox("Right", {1.1f, 0}, {1.6f, 1.6f});  // left edge at x 0.3
+  engine().Step(0.02f);
+  ExpectClearOfSolids();
+  ASSERT_FALSE(rope->GetWrapPoints().empty());
+  EXPECT_FALSE(RunsThrough({0.1f, -0.8f}, {0.3f, 0.8f})) << "the rope threads the seam";
+  // The shorter way round the pair is past the left crate's far side.
+  for (platform::GameObject* o : rope->GetWrapObjects()) EXPECT_EQ(o, left);
+  for (const Vector2& p : rope->GetWrapPoints()) EXPECT_LT(p.x, -1.5f);
+  (void)right;
+
+  // Far enough apart for the hand, the gap is a way the rope may take.
+  MakeRope({4, -4}, {4, -3.5f});
+  rope->touchDistance = 0.45f;
+  MoveHand({4, 3});
+  AddBox("Far", {3.0f, 0}, {1.6f, 1.6f});   // right edge at x 3.8
+  AddBox("Near", {5.3f, 0}, {1.6f, 1.6f});  // left edge at x 4.5
+  engine().Step(0.02f);
+  ExpectClearOfSolids();
+  EXPECT_TRUE(RunsThrough({3.8f, -0.8f}, {4.5f, 0.8f})) << "the way between is open";
+}
+
+// A shape with rounded corners (the sofa's arms and back) holds the rope on its curve: every
+// bend of the rope sits just outside the outline, none out in the air at the corner of the
+// shape's box.
+TEST_F(RopeShapeTest, ARopeRoundARoundedShapeBendsOnItsCurve) {
+  std::vector<Vector2> outline;
+  const float half = 1.0f, radius = 0.4f;
+  for (int corner = 0; corner < 4; ++corner) {
+    const Vector2 centre((corner == 0 || corner == 3 ? 1 : -1) * (half - radius),
+                         (corner < 2 ? 1 : -1) * (half - radius));
+    const float from = static_cast<float>(corner) * platform::kPi / 2;
+    for (int k = 0; k <= 4; ++k) {
+      const float a = from + platform::kPi / 2 * static_cast<float>(k) / 4;
+      outline.push_back(centre + radius * Vector2(std::cos(a), std::sin(a)));
+    }
+  }
+  platform::GameObject* cushion = platform::GameObject::Create("Cushion");
+  auto* shape = cushion->AddComponent<platform::PolygonCollider2D>();
+  shape->SetPoints(outline);
+  MakeRope({0, -4}, {0, -3.5f});
+  for (Vector2 p : {Vector2(2.5f, -1.5f), Vector2(2.5f, 2.5f), Vector2(-2.5f, 2.5f), Vector2(-2.5f, 0)}) MoveHand(p);
+  const std::vector<Vector2> wraps = rope->GetWrapPoints();
+  ASSERT_GE(wraps.size(), 6u) << "the rope follows both rounded top corners";
+  for (const Vector2& p : wraps) {
+    EXPECT_LT(ToOutline(*shape, p), rope->wrapOffset + 1e-3f) << "(" << p.x << ", " << p.y << ")";
+    EXPECT_FALSE(shape->OverlapPoint(p)) << "outside the shape";
+    EXPECT_LT(glm::length(glm::abs(p) - Vector2(half)), 0.5f);
+    EXPECT_GT(glm::length(glm::abs(p) - Vector2(half)), 0.1f) << "not at the box's corner";
+  }
+}
 
 }  // namespace
