@@ -8,6 +8,8 @@
 #include "data/data_module.h"
 #include "gameplay/box_detected_wrap.h"
 #include "gameplay/box_lose.h"
+#include "gameplay/carried_rewards.h"
+#include "gameplay/confetti_burst.h"
 #include "gameplay/char_controller.h"
 #include "gameplay/dotted_line_demo.h"
 #include "gameplay/fake_double_win.h"
@@ -15,6 +17,7 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/gameplay_scene.h"
 #include "gameplay/hand_control.h"
+#include "gameplay/hit_burst.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/move_on_direction_by_touch.h"
 #include "gameplay/my_enemy.h"
@@ -24,10 +27,12 @@
 #include "gameplay/on_off_tv.h"
 #include "gameplay/panel_end_game.h"
 #include "gameplay/position_hand.h"
+#include "gameplay/result_view_tidy.h"
 #include "gameplay/rope_hooks.h"
 #include "gameplay/tags.h"
 #include "gameplay/test_move.h"
 #include "gameplay/win_double.h"
+#include "gameplay/win_reward_display.h"
 #include "menus/loading_panel.h"
 #include "menus/menu_controller.h"
 #include "menus/menu_scene.h"
@@ -110,6 +115,12 @@ void RegisterGameTypes(ComponentRegistry& r) {
   r.Add<OnOffSmoke>("OnOffSmoke");
   r.Add<PanelEndGame>("PanelEndGame");
   r.Add<DottedLineDemo>("DottedLineDemo");
+  // How the outcome looks: rewards carried home, the hit, the win panel's payoff.
+  r.Add<CarriedRewards>("CarriedRewards");
+  r.Add<HitBurst>("HitBurst");
+  r.Add<ResultViewTidy>("ResultViewTidy");
+  r.Add<ConfettiBurst>("ConfettiBurst");
+  r.Add<WinRewardDisplay>("WinRewardDisplay");
 }
 
 void DefineProjectSettings(ProjectSettings& s) {
