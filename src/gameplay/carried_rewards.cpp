@@ -24,6 +24,9 @@ bool IsReward(const GameObject& object) {
   return false;
 }
 
+// Something to see: a reward whose picture a holder took along carries nothing to show.
+bool IsDrawn(const GameObject& object) { return !object.GetComponentsInChildren<Renderer>().empty(); }
+
 }  // namespace
 
 void CarriedRewards::Awake() { instance = Ref<CarriedRewards>(this); }
@@ -35,11 +38,11 @@ Vector2 CarriedRewards::SideBySideOffset(int index, int count, float gap) {
 
 void CarriedRewards::Collect(const HandControl& hand) {
   carried_.clear();
-  if (hand._reward) carried_.push_back(hand._reward);
+  if (hand._reward && IsDrawn(*hand._reward)) carried_.push_back(hand._reward);
   const Transform* t = hand.GetTransform();
   for (int i = 0; i < t->GetChildCount(); ++i) {
     GameObject* child = t->GetChild(i)->GetGameObject();
-    if (!child->IsActiveSelf() || !IsReward(*child)) continue;
+    if (!child->IsActiveSelf() || !IsReward(*child) || !IsDrawn(*child)) continue;
     if (std::find(carried_.begin(), carried_.end(), Ref<GameObject>(child)) == carried_.end()) {
       carried_.push_back(Ref<GameObject>(child));
     }
@@ -48,8 +51,10 @@ void CarriedRewards::Collect(const HandControl& hand) {
 
 void CarriedRewards::Lift(GameObject& reward, int order) {
   for (Renderer* r : reward.GetComponentsInChildren<Renderer>(true)) {
+    if (r->sortingLayerName == sortingLayerName && r->sortingOrder >= sortingOrder) continue;
+    // Keeps the order inside a reward: a treat in its gift box stays in the box.
     r->sortingLayerName = sortingLayerName;
-    r->sortingOrder = order;
+    r->sortingOrder = order + r->sortingOrder;
   }
 }
 
@@ -59,7 +64,7 @@ void CarriedRewards::LateUpdate() {
   if (!hand || !hand->isWin) return;
   Collect(*hand);
   if (carried_.empty()) return;
-  for (size_t i = 0; i < carried_.size(); ++i) Lift(*carried_[i], sortingOrder + static_cast<int>(i));
+  for (size_t i = 0; i < carried_.size(); ++i) Lift(*carried_[i], sortingOrder + 10 * static_cast<int>(i));
 
   Transform* own = carried_.front()->GetTransform();
   const Vector3 at = own->GetPosition();

@@ -23,12 +23,14 @@ class CarriedRewards : public platform::Component {
   static CarriedRewards* Get() { return instance.get().Get(); }
 
   /// World units between the centres of rewards carried side by side.
-  float spacing = 0.62f;
-  /// Where carried rewards are drawn: above the hand's own sorting layer and order.
+  float spacing = 0.8f;
+  /// Where carried rewards are drawn: above the hand's own sorting layer and order (each
+  /// reward's pictures keep their order among themselves, ten apart per reward).
   std::string sortingLayerName = "Hand";
   int sortingOrder = 20;
 
-  /// The rewards carried now, the level's own reward first; empty before a win.
+  /// The rewards carried now that have something to show, the level's own reward first;
+  /// empty before a win.
   const std::vector<platform::Ref<platform::GameObject>>& GetCarried() const { return carried_; }
 
   /// Registers this display as the level's.

@@ -10,6 +10,7 @@
 #include "gameplay/box_lose.h"
 #include "gameplay/carried_rewards.h"
 #include "gameplay/confetti_burst.h"
+#include "gameplay/contact_shadow.h"
 #include "gameplay/char_controller.h"
 #include "gameplay/dotted_line_demo.h"
 #include "gameplay/fake_double_win.h"
@@ -117,6 +118,7 @@ void RegisterGameTypes(ComponentRegistry& r) {
   r.Add<DottedLineDemo>("DottedLineDemo");
   // How the outcome looks: rewards carried home, the hit, the win panel's payoff.
   r.Add<CarriedRewards>("CarriedRewards");
+  r.Add<ContactShadow>("ContactShadow");
   r.Add<HitBurst>("HitBurst");
   r.Add<ResultViewTidy>("ResultViewTidy");
   r.Add<ConfettiBurst>("ConfettiBurst");

@@ -1,5 +1,6 @@
 #include "gameplay/win_reward_display.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -19,10 +20,17 @@ using namespace platform;
 
 namespace {
 
-std::shared_ptr<Sprite> SpriteOf(const GameObject& reward) {
-  if (const SpriteRenderer* r = reward.GetComponent<SpriteRenderer>()) return r->sprite;
-  const SpriteRenderer* child = reward.GetComponentInChildren<SpriteRenderer>(true);
-  return child ? child->sprite : nullptr;
+// Every picture a reward shows, in drawing order: a holder brings its catch along.
+void AddSprites(const GameObject& reward, std::vector<std::shared_ptr<Sprite>>& out) {
+  std::vector<const SpriteRenderer*> renderers;
+  for (const SpriteRenderer* r : reward.GetComponentsInChildren<SpriteRenderer>()) {
+    if (r->sprite && r->IsEnabled()) renderers.push_back(r);
+  }
+  std::stable_sort(renderers.begin(), renderers.end(),
+                   [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder > b->sortingOrder; });
+  for (const SpriteRenderer* r : renderers) {
+    if (std::find(out.begin(), out.end(), r->sprite) == out.end()) out.push_back(r->sprite);
+  }
 }
 
 // Out-back: overshoots a little and settles at 1.
@@ -39,15 +47,11 @@ void WinRewardDisplay::OnEnable() {
   std::vector<std::shared_ptr<Sprite>> sprites;
   if (const CarriedRewards* carried = CarriedRewards::Get()) {
     for (const Ref<GameObject>& reward : carried->GetCarried()) {
-      if (reward) {
-        if (auto s = SpriteOf(*reward)) sprites.push_back(s);
-      }
+      if (reward) AddSprites(*reward, sprites);
     }
   }
   if (sprites.empty()) {
-    if (const HandControl* hand = HandControl::Get(); hand && hand->_reward) {
-      if (auto s = SpriteOf(*hand->_reward)) sprites.push_back(s);
-    }
+    if (const HandControl* hand = HandControl::Get(); hand && hand->_reward) AddSprites(*hand->_reward, sprites);
   }
   shown_ = static_cast<int>(std::min(sprites.size(), slots.size()));
   base_.assign(slots.size(), Vector3(0, 0, 0));
