@@ -1,5 +1,6 @@
 // Every level on the phones and tablets the game is played on, from 3:4 to 9:21: the buttons
-// stay whole on the screen and every object of the level stays inside the camera's view.
+// stay whole on the screen, every object of the level stays inside the camera's view and the
+// room's art fills it.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ TEST_F(ScreenFitTest, ButtonsAndLevelObjectsStayOnEveryScreen) {
     for (int position = 0; position < 20; ++position) {
       // The buttons slide in over half a second.
       LoadLevel(position, 45);
-      const std::string where = "level " + std::to_string(position + 1) + " at " + Name(size);
+      const std::string where = "template " + std::to_string(position + 1) + " at " + Name(size);
 
       for (const char* name : {"BtnBack", "BtnShop", "BtnHint", "LevelLabel", "Ring"}) {
         GameObject* button = GameObject::Find(name);
@@ -126,7 +127,18 @@ TEST_F(ScreenFitTest, ButtonsAndLevelObjectsStayOnEveryScreen) {
       const Camera* camera = Camera::GetMain();
       ASSERT_TRUE(camera);
       for (const SpriteRenderer* sprite : level().GetGameObject()->GetComponentsInChildren<SpriteRenderer>()) {
-        if (!sprite->IsEnabled() || !sprite->sprite || sprite->sortingLayerName == "Background") continue;
+        if (!sprite->IsEnabled() || !sprite->sprite) continue;
+        if (sprite->sortingLayerName == "Background") {
+          // The room covers the whole view: no bare band at any edge.
+          Vector3 room[4];
+          ASSERT_TRUE(sprite->GetWorldCorners(room));
+          const Vector3 low = camera->WorldToScreenPoint(room[0]);
+          const Vector3 high = camera->WorldToScreenPoint(room[2]);
+          EXPECT_TRUE(low.x <= 0 && low.y <= 0 && high.x >= size.width && high.y >= size.height)
+              << "the room (" << low.x << ".." << high.x << ", " << low.y << ".." << high.y << ") leaves a band, "
+              << where;
+          continue;
+        }
         Vector3 corners[4];
         if (!sprite->GetWorldCorners(corners)) continue;
         Ink ink = sprite->drawMode == SpriteRenderer::DrawMode::Sliced ? Ink{} : InkOf(*sprite->sprite);
