@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
 
 namespace game {
@@ -51,11 +52,13 @@ void CheckResolution::Resolution() {
   checkResolution = static_cast<float>(width) / static_cast<float>(height);
   const Fit fit = Classify(checkResolution);
   orthoSiz = fit.orthoSize;
+  canvasBalance = fit.matchWidthOrHeight;
   if (canvasScaler) {
-    canvasScaler->matchWidthOrHeight = fit.matchWidthOrHeight;
+    canvasScaler->matchWidthOrHeight = canvasBalance;
   } else {
-    // Each screen's canvas keeps its own balance then; only the camera adapts.
-    platform::Log::Info("CheckResolution: no canvas scaler on '{}'; only the camera adapts", GetGameObject()->GetName());
+    // Each screen's canvas then takes the balance when the screen sizes its camera.
+    platform::Log::Info("CheckResolution: no canvas scaler on '{}'; screens take the balance when they size their camera",
+                        GetGameObject()->GetName());
   }
   platform::Log::Debug("======== Screen {} x {}, ratio {} ========", width, height, checkResolution);
   platform::Log::Debug("======== Screen class: {} (camera size {}, canvas balance {}) ========",
@@ -79,6 +82,23 @@ void CheckResolution::SetOrthoSizeForMultiDevice() {
   }
   camera->orthographicSize = orthoSiz;
   platform::Log::Debug("======== Camera size {} ========", orthoSiz);
+  // Each screen brings its own canvas; it takes the balance of the run's classification. A
+  // later check only looks after its own canvas.
+  if (instance.get().Get() == this) {
+    ApplyCanvasBalance();
+  } else if (canvasScaler) {
+    canvasScaler->matchWidthOrHeight = canvasBalance;
+  }
+}
+
+void CheckResolution::ApplyCanvasBalance() {
+  if (canvasScaler) canvasScaler->matchWidthOrHeight = canvasBalance;
+  for (platform::CanvasScaler* scaler : platform::GameObject::FindObjectsOfType<platform::CanvasScaler>(true)) {
+    if (scaler->uiScaleMode == platform::CanvasScaler::ScaleMode::ScaleWithScreenSize) {
+      scaler->matchWidthOrHeight = canvasBalance;
+    }
+  }
+  platform::Canvas::UpdateAllLayouts();
 }
 
 void CheckResolution::Reflect(platform::TypeBuilder<CheckResolution>& t) {

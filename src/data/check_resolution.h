@@ -44,8 +44,13 @@ class CheckResolution : public Singleton1<CheckResolution> {
   /// Classifies the screen from platform::Screen, sets the camera size to use and the canvas
   /// scaler's balance, and on the run's first call publishes DataParam::camHeight and camWidth.
   void Resolution();
-  /// Sets the main camera's orthographic size to this screen's; logs when there is no camera.
+  /// Sets the main camera's orthographic size to this screen's and, on `instance`, gives every
+  /// screen-sized canvas of the loaded scenes this screen's width-or-height balance (a later
+  /// check sets only its own canvas scaler); logs when there is no camera.
   void SetOrthoSizeForMultiDevice();
+  /// Gives `canvasScaler` and every canvas scaler of the loaded scenes that scales with the
+  /// screen this screen's balance, and lays the canvases out again.
+  void ApplyCanvasBalance();
 
   /// The fit for a width ÷ height `ratio`, compared in single precision.
   static Fit Classify(float ratio);
@@ -54,6 +59,8 @@ class CheckResolution : public Singleton1<CheckResolution> {
 
   /// The camera size chosen by the last Resolution(); 6.4 before it.
   float GetOrthoSize() const { return orthoSiz; }
+  /// The canvas balance chosen by the last Resolution(); 0.5 before it.
+  float GetCanvasBalance() const { return canvasBalance; }
 
   static void Reflect(platform::TypeBuilder<CheckResolution>& t);
 
@@ -61,6 +68,7 @@ class CheckResolution : public Singleton1<CheckResolution> {
   float checkResolution = 0.0f;
   platform::Ref<platform::CanvasScaler> canvasScaler;
   float orthoSiz = 6.4f;
+  float canvasBalance = 0.5f;
 };
 
 }  // namespace game

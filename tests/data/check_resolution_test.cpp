@@ -146,6 +146,26 @@ TEST_F(CheckResolutionTest, EachNewScreensCameraGetsTheSizeThroughTheInstance) {
   EXPECT_FLOAT_EQ(menuCamera->orthographicSize, 7.4f);
 }
 
+TEST_F(CheckResolutionTest, EachNewScreensCanvasesGetTheBalanceOfTheRunsClassification) {
+  platform::Screen::SetSize(1536, 2048);
+  platform::Camera* logoCamera = CreateMainCamera();
+  CreateCheck("CheckResolution");
+  logoCamera->GetGameObject()->SetActive(false);
+
+  // A new screen: its camera and two canvases, one scaling with the screen and one at a fixed
+  // pixel size, which has no balance to take.
+  CreateMainCamera();
+  auto* screenCanvas = platform::GameObject::Create("Canvas")->AddComponent<platform::CanvasScaler>();
+  screenCanvas->matchWidthOrHeight = 0.5f;
+  auto* fixedCanvas = platform::GameObject::Create("Fixed")->AddComponent<platform::CanvasScaler>();
+  fixedCanvas->uiScaleMode = platform::CanvasScaler::ScaleMode::ConstantPixelSize;
+  fixedCanvas->matchWidthOrHeight = 0.25f;
+  CheckResolution::instance->SetOrthoSizeForMultiDevice();
+  EXPECT_FLOAT_EQ(screenCanvas->matchWidthOrHeight, 1.0f);
+  EXPECT_FLOAT_EQ(fixedCanvas->matchWidthOrHeight, 0.25f);
+  EXPECT_FLOAT_EQ(CheckResolution::instance->GetCanvasBalance(), 1.0f);
+}
+
 TEST_F(CheckResolutionTest, WithoutCameraOrScalerItStillClassifiesAndPublishes) {
   platform::Screen::SetSize(1200, 2000);
   platform::LogCapture log;

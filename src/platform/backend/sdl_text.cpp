@@ -38,6 +38,31 @@ size_t CodePointBytes(const std::string& text, int count) {
   return i;
 }
 
+// The code point starting at byte `i` of `text`; `i` moves past it. Bad bytes read as '?'.
+Uint32 NextCodePoint(const std::string& text, size_t& i) {
+  const auto byte = [&text](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i++);
+  int extra = 0;
+  Uint32 cp = lead;
+  if (lead >= 0xF0) {
+    extra = 3;
+    cp = lead & 0x07;
+  } else if (lead >= 0xE0) {
+    extra = 2;
+    cp = lead & 0x0F;
+  } else if (lead >= 0xC0) {
+    extra = 1;
+    cp = lead & 0x1F;
+  } else if (lead >= 0x80) {
+    return '?';
+  }
+  for (; extra > 0; --extra) {
+    if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return '?';
+    cp = (cp << 6) | (byte(i++) & 0x3F);
+  }
+  return cp;
+}
+
 }  // namespace
 
 SdlText::SdlText(SDL_Renderer* renderer, std::string fontDirectory) : renderer_(renderer) {
@@ -101,8 +126,13 @@ void SdlText::BreakParagraph(TTF_Font* font, const std::string& paragraph, float
     TTF_SizeUTF8(font, s.c_str(), &w, nullptr);
     return w;
   };
-  auto push = [&out, &width](std::string line) {
-    out.widths.push_back(line.empty() ? 0 : width(line));
+  auto push = [&out, &width, font](std::string line) {
+    const int w = line.empty() ? 0 : width(line);
+    int left = 0, right = 0;
+    MeasureInk(font, line, w, left, right);
+    out.widths.push_back(w);
+    out.inkLeft.push_back(left);
+    out.inkRight.push_back(right);
     out.lines.push_back(std::move(line));
   };
   if (wrapWidth <= 0) {
@@ -135,6 +165,34 @@ void SdlText::BreakParagraph(TTF_Font* font, const std::string& paragraph, float
     line = std::move(word);
   }
   push(std::move(line));
+}
+
+void SdlText::MeasureInk(TTF_Font* font, const std::string& line, int width, int& left, int& right) {
+  left = right = 0;
+  // Spaces have no ink: the ink runs from the first to the last glyph that draws something.
+  size_t first = line.find_first_not_of(' ');
+  if (first == std::string::npos || width <= 0) return;
+  const size_t lastStart = [&line] {
+    size_t k = line.find_last_not_of(' ');
+    while (k > 0 && (static_cast<unsigned char>(line[k]) & 0xC0) == 0x80) --k;
+    return k;
+  }();
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  // The run starts where the pen starts (a glyph reaching left of it widens the run instead).
+  size_t at = first;
+  if (TTF_GlyphMetrics32(font, NextCodePoint(line, at), &minx, &maxx, &miny, &maxy, &advance) == 0) {
+    int lead = 0;
+    if (first > 0) TTF_SizeUTF8(font, line.substr(0, first).c_str(), &lead, nullptr);
+    left = lead + std::max(minx, 0);
+  }
+  at = lastStart;
+  if (TTF_GlyphMetrics32(font, NextCodePoint(line, at), &minx, &maxx, &miny, &maxy, &advance) == 0) {
+    // Where the last glyph's pen stands: the width of everything before it.
+    int before = 0;
+    if (lastStart > 0) TTF_SizeUTF8(font, line.substr(0, lastStart).c_str(), &before, nullptr);
+    right = std::max(0, width - (before + std::max(maxx, 0)));
+  }
+  if (left + right >= width) left = right = 0;
 }
 
 const SdlText::Layout& SdlText::LayoutText(const std::string& text, const TextStyle& style, float wrapWidth) {
@@ -204,9 +262,13 @@ int SdlText::Draw(const std::string& text, const Rect& box, const TextStyle& sty
   int drawn = 0;
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     if (layout.lines[i].empty()) continue;
-    float x = box.x + offset.x;
-    if (column == 1) x += (box.width - static_cast<float>(layout.widths[i])) * 0.5f;
-    if (column == 2) x += box.width - static_cast<float>(layout.widths[i]);
+    // The ink, not the run, is what sits at the edge or in the middle of the box.
+    const float inkLeft = static_cast<float>(layout.inkLeft[i]);
+    const float inkRight = static_cast<float>(layout.inkRight[i]);
+    const float ink = static_cast<float>(layout.widths[i]) - inkLeft - inkRight;
+    float x = box.x + offset.x - inkLeft;
+    if (column == 1) x += (box.width - ink) * 0.5f;
+    if (column == 2) x += box.width - ink;
     // Whole pixels keep glyph edges as the font rasteriser made them.
     const int px = static_cast<int>(std::lround(x));
     const int py = static_cast<int>(std::lround(top)) + layout.lineHeight * static_cast<int>(i);

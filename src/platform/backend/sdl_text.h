@@ -36,7 +36,11 @@ class SdlText {
 
   struct Layout {
     std::vector<std::string> lines;
-    std::vector<int> widths;  // pixels
+    std::vector<int> widths;  // pixels: each line's run, as rendered
+    // Pixels of each run left of its first glyph's ink and right of its last glyph's ink (the
+    // font's side bearings), so alignment places the ink rather than the pen's advance box.
+    std::vector<int> inkLeft;
+    std::vector<int> inkRight;
     int lineHeight = 0;       // pixels between baselines
     Vector2 size{0, 0};
   };
@@ -84,6 +88,7 @@ class SdlText {
   static FontKey KeyFor(const TextStyle& style, int outline = 0);
   const Run* GetRun(const std::string& line, const FontKey& key);
   void BreakParagraph(TTF_Font* font, const std::string& paragraph, float wrapWidth, Layout& out);
+  static void MeasureInk(TTF_Font* font, const std::string& line, int width, int& left, int& right);
   static Vector2 MeasureWithActive(const std::string& text, const TextStyle& style, float wrapWidth);
 
   SDL_Renderer* renderer_;

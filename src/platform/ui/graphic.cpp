@@ -48,6 +48,21 @@ Color Graphic::GetTintColor() const {
   return Lerp(tintFrom_, tintTo_, t);
 }
 
+void Graphic::CrossFadeScale(float target, float duration) {
+  scaleFrom_ = GetPressScale();
+  scaleTo_ = target;
+  scaleStart_ = Now(true);
+  scaleDuration_ = duration > 0 ? duration : 0;
+}
+
+float Graphic::GetPressScale() const {
+  if (scaleDuration_ <= 0) return scaleTo_;
+  const float t = Clamp01(static_cast<float>((Now(true) - scaleStart_) / scaleDuration_));
+  // Ease out: the press lands at once and settles.
+  const float eased = 1 - (1 - t) * (1 - t);
+  return scaleFrom_ + (scaleTo_ - scaleFrom_) * eased;
+}
+
 Color Graphic::GetDrawColor(float groupAlpha) const {
   Color c = color * GetTintColor();
   c.a *= groupAlpha;
@@ -56,8 +71,12 @@ Color Graphic::GetDrawColor(float groupAlpha) const {
 
 void Graphic::LocalRectToScreen(const Canvas& canvas, const Rect& local, Vector2 out[4]) const {
   const Matrix4 m = GetTransform()->GetLocalToWorldMatrix();
-  const Vector2 pts[4] = {{local.xMin(), local.yMin()}, {local.xMax(), local.yMin()},
-                          {local.xMax(), local.yMax()}, {local.xMin(), local.yMax()}};
+  // A press shrinks the drawing about the rectangle's centre, wherever the pivot is.
+  const float k = GetPressScale();
+  const Vector2 c = local.center();
+  const auto at = [&](float x, float y) { return c + (Vector2(x, y) - c) * k; };
+  const Vector2 pts[4] = {at(local.xMin(), local.yMin()), at(local.xMax(), local.yMin()),
+                          at(local.xMax(), local.yMax()), at(local.xMin(), local.yMax())};
   for (int i = 0; i < 4; ++i) out[i] = canvas.WorldToScreenPoint(Vector3(m * Vector4(pts[i], 0, 1)));
 }
 
@@ -65,7 +84,7 @@ float Graphic::ScreenScale(const Canvas& canvas) const {
   const Matrix4 m = GetTransform()->GetLocalToWorldMatrix();
   const Vector2 a = canvas.WorldToScreenPoint(Vector3(m * Vector4(0, 0, 0, 1)));
   const Vector2 b = canvas.WorldToScreenPoint(Vector3(m * Vector4(0, 1, 0, 1)));
-  return glm::length(b - a);
+  return glm::length(b - a) * GetPressScale();
 }
 
 }  // namespace platform

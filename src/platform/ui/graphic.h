@@ -39,6 +39,12 @@ class Graphic : public Component {
   void CrossFadeColor(Color target, float duration, bool ignoreTimeScale = true);
   /// The tint at this moment of the fade.
   Color GetTintColor() const;
+  /// Eases the drawn size, about the rectangle's centre, to `target` times its rectangle over
+  /// `duration` seconds of real time; 0 sets it at once. Buttons press in through this; the
+  /// transform (and so any tween on it) is left alone.
+  void CrossFadeScale(float target, float duration);
+  /// The drawn size factor at this moment of the ease.
+  float GetPressScale() const;
   /// `color` times the tint, with `groupAlpha` multiplied into the alpha: what is drawn.
   Color GetDrawColor(float groupAlpha) const;
 
@@ -61,6 +67,10 @@ class Graphic : public Component {
   double fadeStart_ = 0;
   float fadeDuration_ = 0;
   bool fadeUnscaled_ = true;
+  float scaleFrom_ = 1;
+  float scaleTo_ = 1;
+  double scaleStart_ = 0;
+  float scaleDuration_ = 0;
 };
 
 }  // namespace platform

@@ -98,6 +98,8 @@ void Selectable::RefreshState(bool instant) {
 
 void Selectable::DoStateTransition(SelectionState state, bool instant) {
   if (transition != Transition::ColorTint || !targetGraphic) return;
+  const float scale = state == SelectionState::Pressed ? pressedScale : 1.0f;
+  targetGraphic->CrossFadeScale(scale, instant ? 0.0f : colors.fadeDuration);
   Color tint = colors.normalColor;
   switch (state) {
     case SelectionState::Normal: tint = colors.normalColor; break;
@@ -115,6 +117,7 @@ void Selectable::Reflect(TypeBuilder<Selectable>& t) {
       .Field("transition", &Selectable::transition)
       .Field("targetGraphic", &Selectable::targetGraphic)
       .Field("colors", &Selectable::colors)
+      .Field("pressedScale", &Selectable::pressedScale)
       .Method("Select", &Selectable::Select);
 }
 

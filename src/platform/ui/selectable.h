@@ -46,6 +46,9 @@ class Selectable : public Component,
   Ref<Graphic> targetGraphic;
   /// The tint of each state.
   ColorBlock colors;
+  /// While pressed the target graphic is drawn this much smaller (1: no press-in); it eases
+  /// over the colour block's fade time.
+  float pressedScale = 0.92f;
 
   /// True when `interactable`, live, and every canvas group above allows interaction.
   bool IsInteractable() const;

@@ -2,6 +2,8 @@
 // time, and a game button can add to every click before the standard one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -75,6 +77,63 @@ TEST_F(ButtonTest, NoTransitionLeavesTheTintAlone) {
   Press({50, 50});
   EXPECT_EQ(image->GetTintColor(), Color(1, 1, 1, 1));
   Release({50, 50});
+}
+
+// The screen box of everything a canvas draws.
+Rect DrawnBox(Canvas& canvas) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  DrawList list;
+  canvas.DrawLayer(list);
+  for (const DrawCommand& c : list.Commands()) {
+    for (const DrawVertex& v : c.vertices) {
+      x0 = std::min(x0, v.position.x);
+      y0 = std::min(y0, v.position.y);
+      x1 = std::max(x1, v.position.x);
+      y1 = std::max(y1, v.position.y);
+    }
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+TEST_F(ButtonTest, APressDrawsTheButtonPressedInAboutItsCentreAndAReleaseBringsItBack) {
+  Canvas& canvas = *image->GetCanvas();
+  const Rect rest = DrawnBox(canvas);
+  button->pressedScale = 0.9f;
+  Press({50, 50});
+  EXPECT_FLOAT_EQ(image->GetPressScale(), 0.9f);
+  const Rect pressed = DrawnBox(canvas);
+  EXPECT_NEAR(pressed.width, rest.width * 0.9f, 0.01f);
+  EXPECT_NEAR(pressed.height, rest.height * 0.9f, 0.01f);
+  EXPECT_NEAR(pressed.center().x, rest.center().x, 0.01f);
+  EXPECT_NEAR(pressed.center().y, rest.center().y, 0.01f);
+  // The object itself keeps its scale: tweens on it (pop-ins, pulses) are not disturbed.
+  EXPECT_EQ(image->GetTransform()->GetLocalScale(), Vector3(1, 1, 1));
+
+  // Sliding off while held lets it out; coming back presses it again.
+  Move({500, 500});
+  EXPECT_FLOAT_EQ(image->GetPressScale(), 1.0f);
+  Move({50, 50});
+  EXPECT_FLOAT_EQ(image->GetPressScale(), 0.9f);
+  Release({50, 50});
+  EXPECT_FLOAT_EQ(image->GetPressScale(), 1.0f);
+  EXPECT_NEAR(DrawnBox(canvas).width, rest.width, 0.01f);
+}
+
+TEST_F(ButtonTest, ThePressEasesInOverTheFadeTime) {
+  button->colors.fadeDuration = 0.1f;
+  Press({50, 50});
+  engine().Step(0.03f);
+  const float mid = image->GetPressScale();
+  EXPECT_LT(mid, 1.0f);
+  EXPECT_GT(mid, button->pressedScale);
+  engine().Step(0.2f);
+  EXPECT_FLOAT_EQ(image->GetPressScale(), button->pressedScale);
+  // A button without transitions does not press in either.
+  Release({50, 50});
+  button->transition = Selectable::Transition::None;
+  engine().Step(0.2f);
+  Press({50, 50});
+  EXPECT_FLOAT_EQ(image->GetPressScale(), 1.0f);
 }
 
 // A game button that plays its sound before the standard click.
