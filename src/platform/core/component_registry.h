@@ -18,6 +18,7 @@
 
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
+#include "platform/core/number_check.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/resources.h"
@@ -82,6 +83,11 @@ class PrefabContext {
 template <class T, class Enable = void>
 struct FieldCodec;
 
+namespace detail {
+/// A number of sane size (see number_check.h); anything else fails with the field named.
+double ReadWideNumber(const Json& j, PrefabContext& ctx);
+}  // namespace detail
+
 template <>
 struct FieldCodec<bool> {
   static void Read(const Json& j, bool& out, PrefabContext& ctx) {
@@ -94,6 +100,9 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(const Json& j, T& out, PrefabContext& ctx) {
     if (!j.is_number_integer()) ctx.Fail("expects a whole number");
+    if (j.is_number_unsigned() ? !FitsInteger<T>(j.get<std::uint64_t>()) : !FitsInteger<T>(j.get<std::int64_t>())) {
+      ctx.Fail("expects a whole number that fits its field, not " + j.dump());
+    }
     out = j.get<T>();
   }
 };
@@ -101,8 +110,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Read(const Json& j, T& out, PrefabContext& ctx) {
-    if (!j.is_number()) ctx.Fail("expects a number");
-    out = j.get<T>();
+    out = static_cast<T>(detail::ReadWideNumber(j, ctx));
   }
 };
 
