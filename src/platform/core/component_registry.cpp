@@ -233,7 +233,8 @@ struct Parser {
       if (const std::string why = PrefabLoadChain::WhyNotLoad(path); !why.empty()) ctx.Fail(why);
       std::string error;
       node.prefab = Resources::Cache().Load<Prefab>(path, &error);
-      if (!node.prefab) ctx.Fail("uses the missing prefab '" + path + "'" + (error.empty() ? "" : " (" + error + ")"));
+      if (!node.prefab && error.empty()) ctx.Fail("uses the missing prefab '" + path + "'");
+      if (!node.prefab) ctx.Fail("uses the prefab '" + path + "', which cannot be loaded (" + error + ")");
       if (!node.hasName) node.name = node.prefab->GetRootName();
     }
     if (j.contains("components")) {

@@ -26,10 +26,10 @@ constexpr float kShortestPiece = 0.01f;
 // end flung absurdly far must not fill memory with objects; past this the pieces grow longer.
 constexpr int kMostPiecesPerStretch = 1000;
 
-int PiecesFor(float length, float pieceLength) {
+int PiecesFor(double length, float pieceLength) {
   // NaN fails every comparison: without the isfinite test it would cast to a huge count.
-  if (!std::isfinite(length) || length <= 1e-5f) return 0;
-  const double pieces = std::ceil(static_cast<double>(length) / pieceLength - 1e-4);
+  if (!std::isfinite(length) || length <= 1e-5) return 0;
+  const double pieces = std::ceil(length / pieceLength - 1e-4);
   return static_cast<int>(std::min(pieces, static_cast<double>(kMostPiecesPerStretch)));
 }
 
@@ -267,7 +267,8 @@ void Rope::Apply() {
     }
     const Vector2 start = points_[i];
     const Vector2 end = points_[i + 1];
-    const size_t want = static_cast<size_t>(PiecesFor(glm::length(end - start), std::max(pieceLength, kShortestPiece)));
+    const size_t want = static_cast<size_t>(
+        PiecesFor(glm::length(pts[i + 1].position - pts[i].position), std::max(pieceLength, kShortestPiece)));
     const bool fromFront = frontCut_ && i == 0;
     while (segment.pieces.size() > want) {
       if (fromFront) {
