@@ -144,7 +144,7 @@ void Rope::NoticeLostPieces() {
 }
 
 void Rope::Rebuild() {
-  if (!back) return;
+  if (!back || !EndsAreFinite()) return;
   bool destroyed = false;
   for (Segment& segment : segments_) {
     for (const Ref<RopePiece>& piece : segment.pieces) {
