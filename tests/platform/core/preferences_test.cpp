@@ -2,18 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <thread>
-
-#include <sys/stat.h>
-
 #include <limits>
+#include <random>
 
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
@@ -215,8 +212,10 @@ TEST_F(PrefsFileTest, AFolderOrAPipeGivenAsTheFileIsRefusedWithoutReadingIt) {
   }
 }
 
-// A writer process saves records of growing size as fast as it can and is killed at a random
-// moment, many times over; the file must always hold one whole record.
+// A writer process saves records of growing size as fast as it can and is killed after a random
+// number of saves, while the next one is under way, many times over; the file must always hold
+// one whole record. The writer reports each finished save through a pipe, so no test clock is
+// involved.
 TEST_F(PrefsFileTest, KillingAWriterMidSaveLeavesTheOldOrTheNewRecordWhole) {
   const auto dir = folder();
   const std::string file = (dir / "prefs.json").string();
@@ -229,9 +228,12 @@ TEST_F(PrefsFileTest, KillingAWriterMidSaveLeavesTheOldOrTheNewRecordWhole) {
   std::mt19937 rng(1234);
   int lastSeen = 0;
   for (int round = 0; round < 40; ++round) {
+    int saved[2];
+    ASSERT_EQ(::pipe(saved), 0);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      ::close(saved[0]);
       FilePreferenceStore store(file);
       int generation = store.GetInt("generation");
       for (;;) {
@@ -240,12 +242,23 @@ TEST_F(PrefsFileTest, KillingAWriterMidSaveLeavesTheOldOrTheNewRecordWhole) {
         store.SetString("payload", std::string(static_cast<size_t>(1000 + generation % 5000), 'x'));
         store.SetInt("check", generation * 3);
         store.Save();
+        const char done = 1;
+        if (::write(saved[1], &done, 1) != 1) ::_exit(1);
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 5000)(rng)));
+    ::close(saved[1]);
+    const int saves = std::uniform_int_distribution<int>(1, 25)(rng);
+    char done = 0;
+    for (int n = 0; n < saves;) {
+      const ssize_t got = ::read(saved[0], &done, 1);
+      if (got < 0 && errno == EINTR) continue;
+      ASSERT_EQ(got, 1) << "the writer stopped";
+      ++n;
+    }
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    ::close(saved[0]);
     FilePreferenceStore reader(file);
     const int generation = reader.GetInt("generation", -1);
     ASSERT_GE(generation, lastSeen) << "round " << round;
