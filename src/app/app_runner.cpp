@@ -16,6 +16,7 @@
 #include "platform/backend/sdl_platform.h"
 #include "platform/backend/sdl_render_device.h"
 #include "platform/core/engine.h"
+#include "platform/core/file_kind.h"
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
 #include "platform/core/process_settings.h"
@@ -131,6 +132,10 @@ int RunApp(const AppOptions& options, std::string* error) {
     InputScript script;
     if (!InputScript::Load(options.inputFile, script, error)) return kExitUsage;
     player.emplace(std::move(script));
+  }
+  // A pipe or a folder given as the preference file would block the first read or lose every save.
+  if (const std::string kind = NotAPlainFile(options.prefsFile); !options.prefsFile.empty() && !kind.empty()) {
+    return Fail(error, "the preferences file '" + options.prefsFile + "' is " + kind + ", not a file"), kExitUsage;
   }
   if (!options.outDir.empty()) {
     std::error_code ec;

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/file_kind.h"
+#include "platform/core/number_check.h"
 #include "platform/core/resources.h"
 
 namespace game {
@@ -15,11 +17,13 @@ using platform::KeyCode;
 
 namespace {
 
+// A number of sane size only: a coordinate such as 1e39 would turn into infinity as a float
+// and carry NaN into the hand and the rope.
 bool ReadNumber(const std::string& word, double& out) {
   if (word.empty()) return false;
   char* end = nullptr;
   out = std::strtod(word.c_str(), &end);
-  return end == word.c_str() + word.size() && std::isfinite(out);
+  return end == word.c_str() + word.size() && platform::IsSaneNumber(out);
 }
 
 // Key names as in scripts, in any case ("Space", "space", "a", "F1").
@@ -37,7 +41,7 @@ std::string ReadLine(const std::string& raw, ScriptedInput& out) {
   std::string timeWord, verb;
   in >> timeWord >> verb;
   if (!ReadNumber(timeWord, out.time) || out.time < 0) {
-    return "'" + timeWord + "' is not a time in seconds (a number of 0 or more comes first on each line)";
+    return "'" + timeWord + "' is not a time in seconds (a number from 0 to 1000000 comes first on each line)";
   }
   if (verb.empty()) return "the time " + timeWord + " has no event after it";
   std::vector<std::string> args;
@@ -49,7 +53,7 @@ std::string ReadLine(const std::string& raw, ScriptedInput& out) {
   if (verb == "down" || verb == "move" || verb == "up") {
     if (std::string e = needs(2, (verb + " X Y").c_str()); !e.empty()) return e;
     double x = 0, y = 0;
-    if (!ReadNumber(args[0], x) || !ReadNumber(args[1], y)) return "'" + verb + "' needs two pixel numbers X Y";
+    if (!ReadNumber(args[0], x) || !ReadNumber(args[1], y)) return "'" + verb + "' needs two pixel numbers X Y, each between -1000000 and 1000000";
     const platform::Vector2 p(static_cast<float>(x), static_cast<float>(y));
     out.event = verb == "down" ? InputEvent::PointerDown(p) : verb == "move" ? InputEvent::PointerMove(p) : InputEvent::PointerUp(p);
     return {};
@@ -120,6 +124,10 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string* 
 }
 
 bool InputScript::Load(const std::string& file, InputScript& out, std::string* error) {
+  if (const std::string kind = platform::NotAPlainFile(file); !kind.empty()) {
+    if (error) *error = "the input script '" + file + "' is " + kind + ", not a file";
+    return false;
+  }
   std::string text;
   if (!platform::ResourceCache::ReadFile(file, text)) {
     if (error) *error = "cannot read the input script '" + file + "'";

@@ -1,5 +1,8 @@
 #include "data/data_controller.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "data/data_param.h"
 #include "data/record_json.h"
 #include "platform/core/component_registry.h"
@@ -21,13 +24,13 @@ void DataController::Awake() {
 void DataController::OnApplicationFocus(bool hasFocus) {
   if (hasFocus || !IsTheKeeper()) return;
   SaveData();
-  platform::Log::Debug("======== Focus lost: player record saved ========");
+  if (!lastSaveFailed_) platform::Log::Debug("======== Focus lost: player record saved ========");
 }
 
 void DataController::OnApplicationQuit() {
   if (!IsTheKeeper()) return;
   SaveData();
-  platform::Log::Debug("======== Quitting: player record saved ========");
+  if (!lastSaveFailed_) platform::Log::Debug("======== Quitting: player record saved ========");
 }
 
 void DataController::LoadAllData() {
@@ -51,6 +54,22 @@ void DataController::ReadPlayer(const std::string& value) {
     platform::Log::Error("the stored player record is unreadable ({}); keeping the "
                          "record as it was",
                          error);
+    return;
+  }
+  ClampLevelPositions();
+}
+
+void DataController::ClampLevelPositions() {
+  // Positions count from 0; a negative one would name a level that does not exist ("play_level_00-4")
+  // and be saved back. Too large ones wrap where the level is loaded.
+  if (saveData.currentLevel < 0) {
+    platform::Log::Warning("the stored currentLevel {} is negative; playing from the first level",
+                           saveData.currentLevel);
+    saveData.currentLevel = 0;
+  }
+  if (saveData.hightestLevel < 0) {
+    platform::Log::Warning("the stored hightestLevel {} is negative; using 0", saveData.hightestLevel);
+    saveData.hightestLevel = 0;
   }
 }
 
@@ -59,7 +78,8 @@ void DataController::SetSaveTemp() { tempSaveData = ToJson(saveData); }
 void DataController::SaveData() {
   SetSaveTemp();
   platform::PlayerPrefs::SetString(DataParam::SAVEDATA, tempSaveData);
-  if (!platform::PlayerPrefs::Save()) {
+  lastSaveFailed_ = !platform::PlayerPrefs::Save();
+  if (lastSaveFailed_) {
     platform::Log::Error("the player record could not be written; it is kept in memory "
                          "and written again at the next loss of focus");
   }
@@ -76,10 +96,11 @@ void DataController::KeepUnreadableRecordAside(const std::string& text) const {
   platform::PreferenceStore& store = platform::Engine::Current().GetPreferences();
   if (auto* file = dynamic_cast<platform::FilePreferenceStore*>(&store)) {
     const std::string copy = file->GetPath() + ".savedata.bad";
-    if (platform::FilePreferenceStore::WriteFileAtomically(copy, text)) {
-      platform::Log::Error("DataController: the unreadable player record was kept as '{}'", copy);
+    if (platform::FilePreferenceStore::WriteFileAtomically(copy, text, file->GetFileSystemCalls())) {
+      platform::Log::Error("the unreadable player record was kept as '{}'", copy);
     } else {
-      platform::Log::Error("DataController: the unreadable player record could not be kept as '{}'", copy);
+      platform::Log::Error("the unreadable player record could not be kept as '{}': {}", copy,
+                           std::strerror(errno));
     }
     return;
   }

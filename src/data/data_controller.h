@@ -72,8 +72,11 @@ class DataController : public platform::Component {
   // creation and would overwrite the live one with older progress.
   bool IsTheKeeper() const;
   void KeepUnreadableRecordAside(const std::string& text) const;
+  void ClampLevelPositions();
 
   bool lastReadFailed_ = false;
+  // The last SaveData could not reach the disk, so the focus and quit hooks do not say "saved".
+  bool lastSaveFailed_ = false;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // statuses, in-process and as the real program.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -104,12 +105,22 @@ TEST_F(AppRunTest, FailuresEndWithAReasonAndAStatus) {
   badScript.inputFile = Write("bad.txt", "0.1 down 1 2\n0.2 wiggle\n");
   AppOptions missingScript = Headless(1);
   missingScript.inputFile = (dir / "none.txt").string();
+  AppOptions folderScript = Headless(1);
+  folderScript.inputFile = dir.string();
+  AppOptions pipePrefs = Headless(1);
+  pipePrefs.prefsFile = (dir / "prefs.fifo").string();
+  ASSERT_EQ(::mkfifo(pipePrefs.prefsFile.c_str(), 0600), 0);
+  AppOptions folderPrefs = Headless(1);
+  folderPrefs.prefsFile = dir.string();
   AppOptions unwritable = Headless(1);
   unwritable.screenshot = (dir / "no" / "such" / "folder" / "x.png").string();
   const Case cases[] = {
       {"unknown scene", unknownScene, game::kExitUsage, "unknown scene 'Nowhere'"},
       {"bad script", badScript, game::kExitUsage, "bad.txt', line 2: unknown event 'wiggle'"},
       {"missing script", missingScript, game::kExitUsage, "cannot read the input script"},
+      {"script is a folder", folderScript, game::kExitUsage, "the input script '" + dir.string() + "' is a folder, not a file"},
+      {"prefs is a pipe", pipePrefs, game::kExitUsage, "prefs.fifo' is a named pipe, not a file"},
+      {"prefs is a folder", folderPrefs, game::kExitUsage, "the preferences file '" + dir.string() + "' is a folder"},
       {"unwritable screenshot", unwritable, game::kExitFailed, "cannot write"},
   };
   for (const Case& c : cases) {

@@ -74,6 +74,13 @@ TEST(InputScriptTest, BadLinesAreReportedWithTheirNumber) {
       {"0.5 down 12", "line 1: 'down' is written 'down X Y'"},
       {"0.5 move 1 2 3", "line 1: 'move' is written 'move X Y'"},
       {"0.5 up left top", "line 1: 'up' needs two pixel numbers"},
+      // Beyond float range or absurdly far: refused before it can become an infinite position.
+      {"0.2 move 1e39 100", "line 1: 'move' needs two pixel numbers X Y, each between"},
+      {"0.2 down 100 -3e38", "line 1: 'down' needs two pixel numbers"},
+      {"0.2 up 1e7 0", "line 1: 'up' needs two pixel numbers"},
+      {"0.2 move nan 1", "line 1: 'move' needs two pixel numbers"},
+      {"0.2 move 1 inf", "line 1: 'move' needs two pixel numbers"},
+      {"1e39 quit", "line 1: '1e39' is not a time"},
       {"0.5 key Hyper", "line 1: unknown key 'Hyper'"},
       {"0.5 key", "line 1: 'key' is written 'key NAME'"},
       {"0.5 text", "line 1: 'text' needs the characters typed"},

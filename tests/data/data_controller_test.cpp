@@ -16,6 +16,7 @@
 #include "platform/core/preferences.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
+#include "support/recording_file_calls.h"
 
 using game::DataController;
 using game::DataParam;
@@ -189,6 +190,82 @@ TEST_F(DataControllerTest, AFailedWriteIsLoggedAndTheRecordStaysInMemory) {
   keeper->SaveData();
   EXPECT_TRUE(log.Contains("could not be written"));
   EXPECT_EQ(keeper->saveData.session, 5);
+}
+
+// Focus loss and quitting say "player record saved" only after a write that reached the disk.
+TEST_F(DataControllerTest, ThePlayerRecordIsReportedSavedOnlyWhenTheWriteSucceeded) {
+  struct Case {
+    const char* what;
+    bool writable;
+    bool quit;
+  };
+  const Case cases[] = {
+      {"focus, disk fine", true, false}, {"focus, write fails", false, false},
+      {"quit, disk fine", true, true},   {"quit, write fails", false, true},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    const auto folder = root() / ("round" + std::to_string(round++));
+    std::filesystem::create_directories(folder);
+    const auto blocker = folder / "not-a-folder";
+    std::ofstream(blocker) << "x";
+    UseFileStore(c.writable ? folder / "prefs.json" : blocker / "prefs.json");
+    DataController* keeper = CreateKeeper();
+    platform::LogCapture log;
+    if (c.quit) {
+      keeper->OnApplicationQuit();
+    } else {
+      keeper->OnApplicationFocus(false);
+    }
+    EXPECT_EQ(log.Count("player record saved"), c.writable ? 1 : 0) << c.what;
+    EXPECT_EQ(log.Count("could not be written"), c.writable ? 0 : 2) << c.what;  // the store's line and the keeper's
+    platform::DestroyImmediate(keeper->GetGameObject());  // the next keeper registers afresh
+  }
+}
+
+// On a full disk the copy of an unreadable record is not reported as kept.
+TEST_F(DataControllerTest, AnUnreadableRecordThatCannotBeCopiedAsideIsReportedSo) {
+  const auto file = root() / "prefs.json";
+  {
+    platform::FilePreferenceStore seed(file.string());
+    seed.SetString(DataParam::SAVEDATA, "{\"session\": \"many\"}");
+    ASSERT_TRUE(seed.Save());
+  }
+  testing_support::RecordingFileCalls disk;
+  disk.spaceLeft = 5;
+  engine().SetPreferences(std::make_unique<platform::FilePreferenceStore>(file.string(), &disk));
+  platform::LogCapture log;
+  CreateKeeper();
+  EXPECT_EQ(log.Count("could not be kept as"), 1);
+  EXPECT_EQ(log.Count("was kept as"), 0);
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".savedata.bad"));
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".savedata.bad.tmp"));
+}
+
+// Positions count from 0: a negative stored one plays the first level and is saved back as 0.
+TEST_F(DataControllerTest, NegativeStoredLevelPositionsReadAsTheFirstLevel) {
+  struct Case {
+    const char* stored;
+    int currentLevel;
+    int hightestLevel;
+  };
+  const Case cases[] = {
+      {R"({"currentLevel": -4, "hightestLevel": 2})", 0, 2},
+      {R"({"currentLevel": -2147483648})", 0, 0},
+      {R"({"currentLevel": 3, "hightestLevel": -1})", 3, 0},
+      {R"({"currentLevel": 7, "hightestLevel": 9})", 7, 9},
+  };
+  for (const Case& c : cases) {
+    PlayerPrefs::SetString(DataParam::SAVEDATA, c.stored);
+    DataController* keeper = CreateKeeper();
+    EXPECT_EQ(keeper->saveData.currentLevel, c.currentLevel) << c.stored;
+    EXPECT_EQ(keeper->saveData.hightestLevel, c.hightestLevel) << c.stored;
+    keeper->SaveData();
+    SaveData saved;
+    ASSERT_TRUE(game::ParseSaveData(PlayerPrefs::GetString(DataParam::SAVEDATA), saved, nullptr));
+    EXPECT_EQ(saved.currentLevel, c.currentLevel) << c.stored;
+    platform::DestroyImmediate(keeper->GetGameObject());  // the next keeper registers afresh
+  }
 }
 
 TEST_F(DataControllerTest, CallGDPRActivatesTheConsentObject) {

@@ -33,23 +33,27 @@ std::string TextOf(const Json& j) { return j.is_string() ? j.get<std::string>() 
 
 std::int64_t ReadInteger(const Json& j, PrefabContext& ctx) {
   if (!j.is_number_integer()) ctx.Fail("expects a whole number");
+  if (j.is_number_unsigned() && !FitsInteger<std::int64_t>(j.get<std::uint64_t>())) {
+    ctx.Fail("expects a whole number that fits its field, not " + j.dump());
+  }
   return j.get<std::int64_t>();
 }
 
 std::uint64_t ReadUnsigned(const Json& j, PrefabContext& ctx) {
   if (!j.is_number_integer()) ctx.Fail("expects a whole number");
+  if (!j.is_number_unsigned()) ctx.Fail("expects a whole number that fits its field, not " + j.dump());
   return j.get<std::uint64_t>();
 }
 
 double ReadDouble(const Json& j, PrefabContext& ctx) {
   if (!j.is_number()) ctx.Fail("expects a number");
-  return j.get<double>();
+  // A value such as 1e39 would be infinity as a float and NaN a few steps later.
+  const double value = j.get<double>();
+  if (!IsSaneNumber(value)) ctx.Fail("expects a number between -1000000 and 1000000, not " + j.dump());
+  return value;
 }
 
-float ReadNumber(const Json& j, PrefabContext& ctx) {
-  if (!j.is_number()) ctx.Fail("expects a number");
-  return j.get<float>();
-}
+float ReadNumber(const Json& j, PrefabContext& ctx) { return static_cast<float>(ReadDouble(j, ctx)); }
 
 int ReadEnumIndex(const Json& j, const char* const* names, std::size_t count, PrefabContext& ctx) {
   if (j.is_number_integer()) return j.get<int>();

@@ -7,6 +7,7 @@
 // component's .cpp, which includes <nlohmann/json.hpp> itself.
 
 #include "platform/core/game_object.h"
+#include "platform/core/number_check.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/resources.h"
@@ -96,10 +97,15 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(const Json& j, T& out, PrefabContext& ctx) {
+    // A whole number the field cannot hold would wrap round to some other value.
     if constexpr (std::is_unsigned_v<T>) {
-      out = static_cast<T>(detail::ReadUnsigned(j, ctx));
+      const std::uint64_t value = detail::ReadUnsigned(j, ctx);
+      if (!FitsInteger<T>(value)) ctx.Fail("expects a whole number that fits its field, not " + detail::TextOf(j));
+      out = static_cast<T>(value);
     } else {
-      out = static_cast<T>(detail::ReadInteger(j, ctx));
+      const std::int64_t value = detail::ReadInteger(j, ctx);
+      if (!FitsInteger<T>(value)) ctx.Fail("expects a whole number that fits its field, not " + detail::TextOf(j));
+      out = static_cast<T>(value);
     }
   }
 };

@@ -7,6 +7,8 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/number_check.h"
+#include "platform/core/prefab_guard.h"
 #include "platform/core/project_settings.h"
 
 namespace platform {
@@ -36,11 +38,16 @@ struct Parser {
   ComponentRegistry& registry;
   PrefabContext& ctx;
 
-  JsonPrefab::Node Parse(const Json& j, const std::string& parentPath, const std::string& fallbackName) {
+  JsonPrefab::Node Parse(const Json& j, const std::string& parentPath, const std::string& fallbackName,
+                         int depth = 1) {
     JsonPrefab::Node node;
     if (!j.is_object()) {
       ctx.SetObject(parentPath);
       ctx.Fail("expects each object as a JSON object");
+    }
+    if (depth > kDeepestObjectNesting) {
+      ctx.SetObject(parentPath);
+      ctx.Fail("nests objects more than " + std::to_string(kDeepestObjectNesting) + " deep");
     }
     node.hasName = j.contains("name");
     node.name = node.hasName && j["name"].is_string() ? j["name"].get<std::string>() : fallbackName;
@@ -91,9 +98,11 @@ struct Parser {
     if (j.contains("prefab")) {
       if (!j["prefab"].is_string()) ctx.Fail("expects \"prefab\" as a resource path");
       const std::string path = j["prefab"].get<std::string>();
+      if (const std::string why = PrefabLoadChain::WhyNotLoad(path); !why.empty()) ctx.Fail(why);
       std::string error;
       node.prefab = Resources::Cache().Load<Prefab>(path, &error);
-      if (!node.prefab) ctx.Fail("uses the missing prefab '" + path + "'" + (error.empty() ? "" : " (" + error + ")"));
+      if (!node.prefab && error.empty()) ctx.Fail("uses the missing prefab '" + path + "'");
+      if (!node.prefab) ctx.Fail("uses the prefab '" + path + "', which cannot be loaded (" + error + ")");
       if (!node.hasName) node.name = node.prefab->GetRootName();
     }
     if (j.contains("components")) {
@@ -123,7 +132,7 @@ struct Parser {
       if (!j["children"].is_array()) ctx.Fail("expects \"children\" as a list");
       int index = 0;
       for (const Json& child : j["children"]) {
-        node.children.push_back(Parse(child, node.path, "GameObject" + std::to_string(index++)));
+        node.children.push_back(Parse(child, node.path, "GameObject" + std::to_string(index++), depth + 1));
       }
     }
     return node;
@@ -177,7 +186,7 @@ struct Builder {
     if (!node.scale.is_null()) {
       Vector3 s(1);
       if (node.scale.is_number()) {
-        const float v = node.scale.get<float>();
+        const float v = detail::ReadNumber(node.scale, ctx);
         s = Vector3(v, v, 1);
       } else {
         FieldCodec<Vector3>::Read(node.scale, s, ctx);
@@ -235,7 +244,7 @@ std::shared_ptr<JsonPrefab> JsonPrefab::FromFile(const std::string& file, const 
     if (error) *error = file + ": cannot be read";
     return nullptr;
   }
-  (void)path;
+  const PrefabLoadChain::Entry loading(path);
   return FromText(text, file, error);
 }
 

@@ -74,6 +74,9 @@ class Ref {
   friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
   friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+  // An exact match for a plain pointer, which clang 14 otherwise finds ambiguous with the
+  // reversed forms C++20 adds.
+  friend bool operator==(const Ref& a, T* b) { return a.Get() == b; }
 
  private:
   T* ptr_ = nullptr;

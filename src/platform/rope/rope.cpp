@@ -22,10 +22,18 @@ Vector2 ToF(const glm::dvec2& v) { return {static_cast<float>(v.x), static_cast<
 // Shorter pieces would make thousands of objects for a room-sized rope.
 constexpr float kShortestPiece = 0.01f;
 
-int PiecesFor(float length, float pieceLength) {
-  if (length <= 1e-5f) return 0;
-  return static_cast<int>(std::ceil(length / pieceLength - 1e-4f));
+// Most pieces between two wrap points: a room crossed corner to corner takes about 60, and an
+// end flung absurdly far must not fill memory with objects; past this the pieces grow longer.
+constexpr int kMostPiecesPerStretch = 1000;
+
+int PiecesFor(double length, float pieceLength) {
+  // NaN fails every comparison: without the isfinite test it would cast to a huge count.
+  if (!std::isfinite(length) || length <= 1e-5) return 0;
+  const double pieces = std::ceil(length / pieceLength - 1e-4);
+  return static_cast<int>(std::min(pieces, static_cast<double>(kMostPiecesPerStretch)));
 }
+
+bool IsFinite(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 }  // namespace
 
@@ -115,6 +123,7 @@ bool Rope::Ready() {
   settings.lapSpacing = lapSpacing;
   settings.touchDistance = touchDistance >= 0 ? touchDistance : wrapOffset;
   if (!started_) {
+    if (!EndsAreFinite()) return false;
     started_ = true;
     path_.Reset(Flat(FrontTransform()->GetPosition()), Flat(back->GetPosition()));
     path_.Check(*obstacles_);
@@ -135,7 +144,7 @@ void Rope::NoticeLostPieces() {
 }
 
 void Rope::Rebuild() {
-  if (!back) return;
+  if (!back || !EndsAreFinite()) return;
   bool destroyed = false;
   for (Segment& segment : segments_) {
     for (const Ref<RopePiece>& piece : segment.pieces) {
@@ -152,8 +161,19 @@ void Rope::Rebuild() {
   Apply();
 }
 
+bool Rope::EndsAreFinite() {
+  if (IsFinite(Flat(FrontTransform()->GetPosition())) && IsFinite(Flat(back->GetPosition()))) return true;
+  if (!warnedNotFinite_) {
+    warnedNotFinite_ = true;
+    Log::Error("Rope on '{}': an end object is at a position that is not a finite number; the rope keeps its "
+               "last shape",
+               GetGameObject()->GetName());
+  }
+  return false;
+}
+
 void Rope::Step() {
-  if (!Ready()) return;
+  if (!Ready() || !EndsAreFinite()) return;
   NoticeLostPieces();
   path_.MoveFront(Flat(FrontTransform()->GetPosition()), *obstacles_);
   path_.MoveBack(Flat(back->GetPosition()), *obstacles_);
@@ -247,7 +267,8 @@ void Rope::Apply() {
     }
     const Vector2 start = points_[i];
     const Vector2 end = points_[i + 1];
-    const size_t want = static_cast<size_t>(PiecesFor(glm::length(end - start), std::max(pieceLength, kShortestPiece)));
+    const size_t want = static_cast<size_t>(
+        PiecesFor(glm::length(pts[i + 1].position - pts[i].position), std::max(pieceLength, kShortestPiece)));
     const bool fromFront = frontCut_ && i == 0;
     while (segment.pieces.size() > want) {
       if (fromFront) {

@@ -110,6 +110,8 @@ class Rope : public Component {
 
   void OnPhysicsStep(float dt);
   bool Ready();
+  // False (reported once) while an end object's position is not finite.
+  bool EndsAreFinite();
   Transform* FrontTransform() const;
   void NoticeLostPieces();
   void Apply();
@@ -124,6 +126,7 @@ class Rope : public Component {
   bool started_ = false;
   bool subscribed_ = false;
   bool warnedNoBack_ = false;
+  bool warnedNotFinite_ = false;
   bool frontCut_ = false;
   Matrix4 placedWith_{0.0f};  // the rope object's world-to-local matrix the pieces were placed with
   std::vector<GameObject*> createdScratch_;

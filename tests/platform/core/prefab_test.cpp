@@ -8,6 +8,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/prefab_guard.h"
 #include "platform/core/project_settings.h"
 #include "platform/core/resources.h"
 #include "support/test_support.h"
@@ -176,6 +177,50 @@ TEST_F(PrefabTest, CodePrefabsAndInstantiateUnderAParent) {
   EXPECT_TRUE(popup->GetComponent<Target>());
 }
 
+TEST_F(PrefabTest, ACycleOfSubPrefabsIsReportedWithItsChain) {
+  Write("Loop.json", R"({"name": "Loop", "children": [{"prefab": "Parts/B"}]})");
+  Write("Parts/B.json", R"({"name": "B", "children": [{"prefab": "Parts/C"}]})");
+  Write("Parts/C.json", R"({"name": "C", "children": [{"name": "Deeper", "children": [{"prefab": "Loop"}]}]})");
+  Log::SetConsoleOutput(false);
+  std::string error;
+  EXPECT_FALSE(Resources::Cache().Load<Prefab>("Loop", &error));
+  EXPECT_NE(error.find("includes itself: Loop -> Parts/B -> Parts/C -> Loop"), std::string::npos) << error;
+  EXPECT_NE(error.find("C.json: object 'C/Deeper/GameObject0'"), std::string::npos) << error;
+  // Nothing is left marked as loading: the same parts load on their own once the cycle is gone.
+  Write("Parts/C.json", R"({"name": "C"})");
+  EXPECT_TRUE(Resources::Cache().Load<Prefab>("Loop", &error)) << error;
+}
+
+TEST_F(PrefabTest, NestingIsLimitedWithAClearError) {
+  Log::SetConsoleOutput(false);
+  // 100,000 objects inside one another in one file.
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += R"({"children": [)";
+  deep += "{}";
+  for (int i = 0; i < 100000; ++i) deep += "]}";
+  Write("Deep.json", deep);
+  std::string error;
+  EXPECT_FALSE(Resources::Cache().Load<Prefab>("Deep", &error));
+  EXPECT_NE(error.find("nests objects more than 64 deep"), std::string::npos) << error.substr(0, 300);
+  // Just inside the limit still loads.
+  std::string fits;
+  for (int i = 1; i < kDeepestObjectNesting; ++i) fits += R"({"children": [)";
+  fits += "{}";
+  for (int i = 1; i < kDeepestObjectNesting; ++i) fits += "]}";
+  Write("Fits.json", fits);
+  EXPECT_TRUE(Resources::Cache().Load<Prefab>("Fits", &error)) << error.substr(0, 300);
+  // A chain of distinct prefabs, each inside the one before.
+  for (int i = 0; i < 40; ++i) {
+    Write("Parts/P" + std::to_string(i) + ".json",
+          R"({"children": [{"prefab": "Parts/P)" + std::to_string(i + 1) + R"("}]})");
+  }
+  Write("Parts/P40.json", "{}");
+  EXPECT_FALSE(Resources::Cache().Load<Prefab>("Parts/P0", &error));
+  EXPECT_NE(error.find("nests prefabs more than 16 deep (Parts/P0 -> ... -> Parts/P15 -> Parts/P16)"),
+            std::string::npos)
+      << error.substr(0, 300);
+}
+
 struct BadCase {
   const char* name;
   const char* json;
@@ -219,7 +264,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BadMethod", R"({"name": "R", "children": [{"id": "b", "components": [{"type": "Target"}]}],
                  "components": [{"type": "Holder", "onClick": [{"target": "#b", "component": "Target", "method": "Nope"}]}]})",
                 "Target.Nope"},
-        BadCase{"DuplicateId", R"({"name": "R", "children": [{"id": "x"}, {"id": "x"}]})", "id 'x' twice"}),
+        BadCase{"DuplicateId", R"({"name": "R", "children": [{"id": "x"}, {"id": "x"}]})", "id 'x' twice"},
+        // Numbers beyond float range, or absurdly large, are refused where they are read.
+        BadCase{"HugePosition", R"({"name": "R", "children": [{"name": "C", "position": [1e39, 0]}]})",
+                "object 'R/C': expects a number between -1000000 and 1000000"},
+        BadCase{"HugeScale", R"({"name": "R", "scale": 1e39})", "object 'R': expects a number between"},
+        BadCase{"HugeScaleAxis", R"({"name": "R", "scale": [1, 1e38]})", "object 'R': expects a number between"},
+        BadCase{"HugeRotation", R"({"name": "R", "rotation": -1e39})", "expects a number between"},
+        BadCase{"HugeFloatField", R"({"name": "R", "components": [{"type": "Holder", "speed": 1e38}]})",
+                "component 'Holder' field 'speed': expects a number between"},
+        BadCase{"HugeColour", R"({"name": "R", "components": [{"type": "Holder", "tint": [1, 1, 1e39]}]})",
+                "field 'tint': expects a number between"},
+        BadCase{"WholeNumberBeyondItsField", R"({"name": "R", "components": [{"type": "Holder", "count": 5000000000}]})",
+                "field 'count': expects a whole number that fits its field"},
+        BadCase{"IncludesItself", R"({"name": "R", "children": [{"prefab": "IncludesItself"}]})",
+                "object 'R/GameObject0': includes itself: IncludesItself -> IncludesItself"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

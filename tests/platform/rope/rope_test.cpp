@@ -3,6 +3,8 @@
 // fresh start after the game destroys the pieces, layers, and building it from data.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/component_registry.h"
 #include "platform/core/json_prefab.h"
 #include "platform/core/project_settings.h"
@@ -331,6 +333,34 @@ TEST_F(RopeTest, ARopeWithoutABackEndStaysIdleAndSaysWhy) {
   EXPECT_EQ(lonely->GetPieceCount(), 0);
   EXPECT_FLOAT_EQ(lonely->CutBack(1), 0.0f);
   EXPECT_EQ(log.Count("Rope on 'Lonely' has no back end object"), 1);
+}
+
+// A hand flung to a position that is not a number, or absurdly far, must not make pieces
+// without end: the rope keeps its last shape, or stays within a bounded count.
+TEST_F(RopeTest, AnEndAtANonFiniteOrAbsurdPositionNeverMakesPiecesWithoutLimit) {
+  MakeRope({0, -4}, {0, 0});
+  engine().Step(0.02f);
+  const int straight = rope->GetPieceCount();
+  ASSERT_EQ(straight, PiecesAlong({0, -4}, {0, 0}));
+  LogCapture log;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (platform::Vector3 at : {platform::Vector3(nan, 0, 0), platform::Vector3(0, inf, 0), platform::Vector3(-inf, nan, 0)}) {
+    hand->GetTransform()->SetPosition(at);
+    engine().Step(0.02f);
+    EXPECT_EQ(rope->GetPieceCount(), straight);
+    for (Vector2 p : rope->GetPoints()) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+  }
+  EXPECT_EQ(log.Count("not a finite number; the rope keeps its last shape"), 1);
+  // Back on the map, the rope follows again.
+  hand->GetTransform()->SetPosition({0, 1, 0});
+  engine().Step(0.02f);
+  EXPECT_EQ(rope->GetPieceCount(), PiecesAlong({0, -4}, {0, 1}));
+  // Far but finite: at most a thousand pieces for the one straight stretch.
+  hand->GetTransform()->SetPosition({0, 1e30f, 0});
+  engine().Step(0.02f);
+  EXPECT_GT(rope->GetPieceCount(), 0);
+  EXPECT_LE(rope->GetPieceCount(), 1000);
 }
 
 TEST(RopeDataTest, LevelDataSetsEveryRopeField) {
