@@ -9,7 +9,9 @@ namespace game {
 using platform::Log;
 
 void AppOpenAdManager::Awake() {
-  if (!instance.get()) instance = platform::Ref<AppOpenAdManager>(this);
+  // The run's one manager lives across every scene load, or the first level load would take
+  // every ad request and native panel with it; a later copy is ignored.
+  if (instance.Claim(this)) platform::DontDestroyOnLoad(GetGameObject());
 }
 
 void AppOpenAdManager::ShowInter(const std::string& _nameInter) {

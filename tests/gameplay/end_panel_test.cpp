@@ -260,9 +260,7 @@ TEST_F(EndPanelTest, TheNextItemEndsFlatAtAnyFrameLength) {
 // not while it waits hidden, and not again when it is shown a second time.
 TEST_F(EndPanelTest, TheFirstShowingOfThePanelRefreshesTheBannerOnce) {
   LoadLevel(0);
-  // The run's advertising manager does not survive the scene loads of this fixture; give the
-  // level one of its own.
-  if (!game::AppOpenAdManager::Get()) GameObject::Create("Ads")->AddComponent<game::AppOpenAdManager>();
+  // The run's advertising manager has lived through the level loads.
   ASSERT_TRUE(game::AppOpenAdManager::Get());
   LogCapture log;
   Finish(false, true, 0);
