@@ -1,10 +1,13 @@
-# make run | make test | make bench | make test-sanitize
+# make run | make test | make bench | make test-sanitize | make test-debug | make check-format
 # Each target installs what is missing, configures and builds as needed.
 BUILD ?= build
+DEBUG_BUILD ?= build-debug
 SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
+# ccache keys on paths below this folder relatively, so two checkouts share their objects.
+export CCACHE_BASEDIR ?= $(CURDIR)
 
-.PHONY: all deps configure build run test bench test-sanitize clean
+.PHONY: all deps configure build run test bench test-debug test-sanitize check-format clean
 
 all: build
 
@@ -28,6 +31,13 @@ test: build
 bench: build
 	@$(BUILD)/bench/reelhand_bench --benchmark_min_time=0.2
 
+$(DEBUG_BUILD)/CMakeCache.txt: | deps
+	@cmake --preset debug >/dev/null
+
+test-debug: $(DEBUG_BUILD)/CMakeCache.txt
+	@cmake --build $(DEBUG_BUILD) -j $(JOBS)
+	@cd $(DEBUG_BUILD) && SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+
 $(SAN_BUILD)/CMakeCache.txt: | deps
 	@cmake --preset sanitize >/dev/null
 
@@ -35,5 +45,8 @@ test-sanitize: $(SAN_BUILD)/CMakeCache.txt
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
 	@cd $(SAN_BUILD) && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+check-format: | deps
+	@./scripts/check-format.sh
+
 clean:
-	@rm -rf $(BUILD) $(SAN_BUILD)
+	@rm -rf $(BUILD) $(DEBUG_BUILD) $(SAN_BUILD)

@@ -243,8 +243,8 @@ void Triangle(SDL_Surface* target, const SDL_Rect& clip, const SoftImage* tex, V
         const std::uint32_t sample = SampleWord(*tex, at.u, at.v);
         const std::uint32_t sa = (sample >> 24) * ka >> 8;
         if (sa == 0) continue;
-        auto channel = [&](int shift, float tint) {
-          const std::uint32_t k = static_cast<std::uint32_t>(std::clamp(tint, 0.0f, 1.0f) * va * 256.0f + 0.5f);
+        auto channel = [&](int shift, float factor) {
+          const std::uint32_t k = static_cast<std::uint32_t>(std::clamp(factor, 0.0f, 1.0f) * va * 256.0f + 0.5f);
           return ((sample >> shift) & 0xFF) * k >> 8;
         };
         row[x] = Over(sa << 24 | channel(16, at.r) << 16 | channel(8, at.g) << 8 | channel(0, at.b), row[x]);

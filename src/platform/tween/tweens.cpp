@@ -88,9 +88,9 @@ V KeyframeOffset(const std::vector<V>& keys, float eased) {
 
 class PunchCore : public detail::TweenCore {
  public:
-  PunchCore(Transform* transform, const Vector3& punch, float duration, int vibrato, float elasticity)
+  PunchCore(Transform* transform, const Vector3& punch, float seconds, int vibrato, float elasticity)
       : transform_(transform) {
-    const int swings = std::max(1, static_cast<int>(std::lround(static_cast<float>(vibrato) * duration)));
+    const int swings = std::max(1, static_cast<int>(std::lround(static_cast<float>(vibrato) * seconds)));
     const float bounce = Clamp01(elasticity);
     keys_.push_back(Vector3(0));
     for (int i = 0; i < swings; ++i) {
@@ -112,10 +112,10 @@ class PunchCore : public detail::TweenCore {
 
 class ShakeCore : public detail::TweenCore {
  public:
-  ShakeCore(RectTransform* rect, float duration, const Vector2& strength, int vibrato, float randomness,
+  ShakeCore(RectTransform* rect, float seconds, const Vector2& strength, int vibrato, float randomness,
             bool snapping, bool fadeOut)
       : rect_(rect), snapping_(snapping) {
-    const int jolts = std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato) * duration)));
+    const int jolts = std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato) * seconds)));
     const float spread = std::clamp(randomness, 0.0f, 180.0f);
     float angle = Random::Range(0.0f, 360.0f);
     keys_.push_back(Vector2(0));

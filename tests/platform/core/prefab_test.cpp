@@ -220,6 +220,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "components": [{"type": "Holder", "onClick": [{"target": "#b", "component": "Target", "method": "Nope"}]}]})",
                 "Target.Nope"},
         BadCase{"DuplicateId", R"({"name": "R", "children": [{"id": "x"}, {"id": "x"}]})", "id 'x' twice"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
