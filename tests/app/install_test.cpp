@@ -34,7 +34,13 @@ Outcome RunShell(const std::string& command) {
   return out;
 }
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+// Appended, not "'" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal before a temporary.
+std::string Quoted(const fs::path& path) {
+  std::string quoted(1, '\'');
+  quoted += path.string();
+  quoted += '\'';
+  return quoted;
+}
 
 // The cmake that configured this build, read from its cache.
 std::string CMakeOfThisBuild() {
