@@ -3,8 +3,10 @@
 # Does nothing when all of them are present; uses sudo when not run as root.
 set -euo pipefail
 
+# clang builds the libFuzzer targets (make fuzz); libcurl is for the analytics upload and the
+# remote configuration; ccache speeds up rebuilds; clang-format-14 checks the code's layout.
 packages=(
-  build-essential cmake pkg-config clang clang-14 libclang-rt-14-dev
+  build-essential cmake pkg-config ccache clang clang-14 libclang-rt-14-dev clang-format-14 git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libglm-dev libspdlog-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

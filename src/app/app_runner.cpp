@@ -20,6 +20,7 @@
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
 #include "platform/core/process_settings.h"
+#include "platform/core/resource_root.h"
 #include "platform/render/render_system.h"
 #include "platform/services/reachability.h"
 #include "platform/services/url_opener.h"
@@ -143,8 +144,16 @@ int RunApp(const AppOptions& options, std::string* error) {
     if (ec) return Fail(error, "cannot make the folder '" + options.outDir + "': " + ec.message()), kExitFailed;
   }
 
+  const std::string assetsDir = options.assetsDir.empty() ? DefaultResourceRoot() : options.assetsDir;
+  if (!std::filesystem::is_directory(assetsDir)) {
+    if (!options.assetsDir.empty()) return Fail(error, "--assets: '" + assetsDir + "' is not a folder"), kExitUsage;
+    return Fail(error, "no resource root next to the program (share/reelhand/assets); give one with --assets DIR"),
+           kExitFailed;
+  }
+
   const bool headless = options.mode != AppOptions::Mode::Window;
   SdlPlatformOptions platformOptions;
+  platformOptions.fontDirectory = (std::filesystem::path(assetsDir) / "Fonts").string();
   platformOptions.headless = headless;
   platformOptions.width = options.width;
   platformOptions.height = options.height;
@@ -155,6 +164,7 @@ int RunApp(const AppOptions& options, std::string* error) {
 
   // The engine goes before the platform: its systems hold the device and the audio output.
   Engine::Settings settings;
+  settings.assetsDir = assetsDir;
   settings.screenWidth = device.GetWidth();
   settings.screenHeight = device.GetHeight();
   settings.dpi = platform->GetDpi();

@@ -27,7 +27,7 @@ std::string Usage() {
          "  reelhand                                   play in a window\n"
          "  reelhand --headless [--scene NAME] [--level N] [--frames N] [--input FILE]\n"
          "           [--screenshot PNG | --screenshot-every K --out DIR] [--prefs FILE] [--size WxH]\n"
-         "           [--offline] [--verbose]\n"
+         "           [--offline] [--verbose] [--assets DIR]\n"
          "  reelhand --validate-levels [--level N]     a bot plays every level along its hint path\n"
          "options:\n"
          "  --headless            no window; fixed 1/60 s frames; screenshots from an offscreen surface\n"
@@ -41,6 +41,8 @@ std::string Usage() {
          "  --size WxH            window size in points, or the headless surface in pixels (default 540x960)\n"
          "  --offline             report the network as unreachable\n"
          "  --verbose             log everything to the console (by default only warnings and errors)\n"
+         "  --assets DIR          read levels, sprites, sounds and fonts from DIR (default: the\n"
+         "                        share/reelhand/assets found next to the program)\n"
          "  --validate-levels     play each level as a bot (win along the hint path, then into a hazard);\n"
          "                        with --level N only level N; exit status 1 when any level fails\n";
 }
@@ -76,6 +78,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       if (!value(out.screenshot)) return fail("--screenshot needs a PNG file name");
     } else if (arg == "--out") {
       if (!value(out.outDir)) return fail("--out needs a folder");
+    } else if (arg == "--assets") {
+      if (!value(out.assetsDir)) return fail("--assets needs a folder");
     } else if (arg == "--prefs") {
       if (!value(out.prefsFile)) return fail("--prefs needs a file");
     } else if (arg == "--level") {

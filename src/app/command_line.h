@@ -1,7 +1,8 @@
 #pragma once
 // The reelhand command line: what a run does (play in a window, run headless), which scene
 // and level it starts with, how many frames, the input script, screenshots, the preference
-// file, the screen size, whether the network is forced off and how much the log shows.
+// file, the screen size, the resource root, whether the network is forced off and how much the
+// log shows.
 
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct AppOptions {
   /// Window size in points, or the headless surface in pixels.
   int width = 540;
   int height = 960;
+  /// The resource root (the folder holding Levels/, Sprites/, Fonts/...); empty finds the one
+  /// next to the program.
+  std::string assetsDir;
   /// Network reachability reports unreachable.
   bool offline = false;
   /// The console shows every log line (traces too), not only warnings and errors.

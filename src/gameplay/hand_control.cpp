@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/haptic_manager.h"
 #include "audio/music_controller.h"
+#include "data/data_controller.h"
 #include "platform/audio/audio_source.h"
 #include "gameplay/fixed_joystick.h"
 #include "gameplay/level_manager.h"
@@ -329,6 +331,9 @@ void HandControl::CollisionLose(const Collision& collision) {
 Routine HandControl::AnimTay() {
   if (joystick) joystick->SetEnabled(false);
   if (MusicController* music = MusicController::Get(); music && music->hand) music->hand->Play();
+  // The hit is felt too, unless the player switched vibration off in the settings.
+  const DataController* data = DataController::Get();
+  if (!data || !data->saveData.offvibra) HapticManager::Vibrate();
   if (animTay) animTay->GetGameObject()->SetActive(true);
   if (hand_collider) hand_collider->SetIsTrigger(true);
   co_await WaitForSeconds{1};

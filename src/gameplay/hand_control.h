@@ -106,7 +106,8 @@ class HandControl : public platform::Component {
   void SetJoystick(FixedJoystick* stick);
   /// Called by a hazard box when a collision with it begins.
   void CollisionLose(const platform::Collision& collision);
-  /// The hit: steering off, sound, hit animation; one second later the level is lost.
+  /// The hit: steering off, sound, a vibration (when the player has it on), hit animation; one
+  /// second later the level is lost.
   platform::Routine AnimTay();
   /// Finishes the level `time` seconds from now.
   platform::Routine DoneWin(float time);

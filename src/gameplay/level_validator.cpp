@@ -40,7 +40,16 @@ std::string Format(float v) {
   return s.str();
 }
 
-std::string Where(const Vector2& p) { return "(" + Format(p.x) + ", " + Format(p.y) + ")"; }
+// Appends to one string: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal prepended to
+// a temporary string ("(" + Format(...)).
+std::string Where(const Vector2& p) {
+  std::string text = "(";
+  text += Format(p.x);
+  text += ", ";
+  text += Format(p.y);
+  text += ')';
+  return text;
+}
 }  // namespace
 
 LevelValidator::LevelValidator(Engine& engine) : engine_(engine) {}

@@ -23,6 +23,7 @@
 #include "platform/services/reachability.h"
 #include "platform/services/url_opener.h"
 #include "platform/services/vibration.h"
+#include "support/test_support.h"
 
 using game::AppOptions;
 namespace fs = std::filesystem;
@@ -180,7 +181,7 @@ struct Outcome {
 };
 
 Outcome RunProgram(const std::string& arguments) {
-  const std::string command = std::string(REELHAND_BINARY_DIR) + "/reelhand " + arguments + " 2>&1";
+  const std::string command = testing_support::BuildDir() + "/reelhand " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   Outcome out{-1, {}};
   if (!pipe) return out;

@@ -27,7 +27,7 @@ TEST(CommandLineTest, NoArgumentsPlaysInAWindow) {
 TEST(CommandLineTest, EveryOptionReachesItsField) {
   const AppOptions o = Parse({"--headless", "--scene", "GamePlay", "--level", "12", "--frames", "90", "--input",
                               "run.txt", "--screenshot-every", "30", "--out", "shots", "--prefs", "p.json", "--size",
-                              "1080x1920", "--offline"});
+                              "1080x1920", "--offline", "--assets", "res"});
   EXPECT_EQ(o.mode, AppOptions::Mode::Headless);
   EXPECT_EQ(o.scene, "GamePlay");
   EXPECT_EQ(o.level, 12);
@@ -39,6 +39,7 @@ TEST(CommandLineTest, EveryOptionReachesItsField) {
   EXPECT_EQ(o.width, 1080);
   EXPECT_EQ(o.height, 1920);
   EXPECT_TRUE(o.offline);
+  EXPECT_EQ(o.assetsDir, "res");
   EXPECT_EQ(Parse({"--screenshot", "a.png"}).screenshot, "a.png");
   EXPECT_TRUE(Parse({"--help"}).help);
 }
@@ -60,6 +61,7 @@ TEST(CommandLineTest, MistakesAreRefusedWithAReason) {
       {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT, each 64 to 8192"},
       {{"--size", "540x960x2"}, "--size needs WIDTHxHEIGHT"},
       {{"--scene"}, "--scene needs a scene name"},
+      {{"--assets"}, "--assets needs a folder"},
       {{"--scene", ""}, "--scene needs a scene name"},
       {{"--screenshot", "a.png", "--screenshot-every", "5", "--out", "d"}, "either --screenshot or --screenshot-every"},
       {{"--screenshot-every", "5"}, "--screenshot-every needs --out DIR"},

@@ -19,6 +19,7 @@
 
 #include "platform/core/resources.h"
 #include "platform/render/sprite.h"
+#include "platform/core/resource_root.h"
 
 using platform::ResourceCache;
 using platform::Sprite;
@@ -29,14 +30,14 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> FilesEndingWith(const std::string& suffix) {
   std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(REELHAND_ASSETS_DIR)) {
+  for (const auto& entry : fs::recursive_directory_iterator(platform::DefaultResourceRoot())) {
     const std::string name = entry.path().filename().string();
     if (entry.is_regular_file() && name.size() > suffix.size() && name.ends_with(suffix)) files.push_back(entry.path());
   }
   return files;
 }
 
-std::string Relative(const fs::path& file) { return fs::relative(file, REELHAND_ASSETS_DIR).string(); }
+std::string Relative(const fs::path& file) { return fs::relative(file, platform::DefaultResourceRoot()).string(); }
 
 std::string Read(const fs::path& file) {
   std::string text;
@@ -205,7 +206,7 @@ TEST(SvgLintTest, FlagsWhatTheLoaderWouldDropOrMisread) {
 
 TEST_F(SvgAssetsTest, EverySvgUsesOnlyWhatTheLoaderDraws) {
   const std::vector<fs::path> files = FilesEndingWith(".svg");
-  ASSERT_FALSE(files.empty()) << "no SVG found under " << REELHAND_ASSETS_DIR;
+  ASSERT_FALSE(files.empty()) << "no SVG found under " << platform::DefaultResourceRoot();
   for (const fs::path& file : files) {
     for (const std::string& problem : LoaderProblems(Read(file))) ADD_FAILURE() << Relative(file) << ": " << problem;
   }
@@ -256,7 +257,7 @@ TEST_F(SvgAssetsTest, EverySvgKeepsItsShapeWhenDrawnLarger) {
 }
 
 TEST_F(SvgAssetsTest, SpriteSettingsBelongToASpriteAndFitIt) {
-  ResourceCache cache(REELHAND_ASSETS_DIR);
+  ResourceCache cache(platform::DefaultResourceRoot());
   for (const fs::path& meta : FilesEndingWith(".sprite.json")) {
     std::string path = Relative(meta);
     path.resize(path.size() - std::string(".sprite.json").size());
@@ -275,7 +276,7 @@ TEST_F(SvgAssetsTest, SpriteSettingsBelongToASpriteAndFitIt) {
 
 TEST_F(SvgAssetsTest, HandSkinsAreTwentyInterchangeablePictures) {
   // The shop swaps any skin onto the same hand, so every one must share the frame and the wrist pivot.
-  ResourceCache cache(REELHAND_ASSETS_DIR);
+  ResourceCache cache(platform::DefaultResourceRoot());
   const std::shared_ptr<Sprite> first = cache.Load<Sprite>("SpriteHand/hand0");
   ASSERT_TRUE(first);
   EXPECT_FLOAT_EQ(first->pivot.x, 0.5f);

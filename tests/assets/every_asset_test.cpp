@@ -17,6 +17,7 @@
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
 #include "platform/skeleton/skeleton_data.h"
+#include "platform/core/resource_root.h"
 
 using namespace platform;
 
@@ -37,7 +38,7 @@ TEST(EveryAssetTest, EveryFileLoadsAsWhatItIs) {
   Log::SetConsoleOutput(false);
   Engine engine;
   game::InstallGame(engine);
-  const std::filesystem::path root(REELHAND_ASSETS_DIR);
+  const std::filesystem::path root(platform::DefaultResourceRoot());
   std::set<std::string> loaded;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;

@@ -12,6 +12,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/json_prefab.h"
+#include "platform/core/resource_root.h"
 #include "platform/core/resources.h"
 
 using namespace platform;
@@ -21,7 +22,7 @@ namespace {
 class TemplatesTest : public GameTest {};
 
 TEST_F(TemplatesTest, EveryShippedTemplateAndPrefabLoads) {
-  const std::filesystem::path root(REELHAND_ASSETS_DIR);
+  const std::filesystem::path root(platform::DefaultResourceRoot());
   int checked = 0;
   for (const char* folder : {"Levels", "Levels/Parts", "Levels/Parts/Characters", "Scenes", "Persistent"}) {
     for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {

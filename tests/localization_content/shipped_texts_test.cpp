@@ -19,14 +19,15 @@
 #include "platform/core/resources.h"
 #include "platform/localization/localization_manager.h"
 #include "support/test_support.h"
+#include "platform/core/resource_root.h"
 
 namespace {
 
 using localization_content::FontCharacters;
 using Json = nlohmann::json;
 
-const std::string kFolder = std::string(REELHAND_ASSETS_DIR) + "/Localization";
-const std::string kFonts = std::string(REELHAND_ASSETS_DIR) + "/Fonts";
+const std::string kFolder = std::string(platform::DefaultResourceRoot()) + "/Localization";
+const std::string kFonts = std::string(platform::DefaultResourceRoot()) + "/Fonts";
 
 // The languages in list order, as the settings popup names them; the first is the fallback.
 const std::vector<std::pair<std::string, std::string>> kLanguages = {

@@ -259,8 +259,8 @@ TEST_P(RigTest, StandsOnItsOrigin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedRigs, RigTest, ::testing::ValuesIn(Rigs()),
-                         [](const ::testing::TestParamInfo<RigNeeds>& info) {
-                           std::string path = info.param.path;
+                         [](const ::testing::TestParamInfo<RigNeeds>& test) {
+                           std::string path = test.param.path;
                            return path.substr(path.rfind('/') + 1);
                          });
 
@@ -332,8 +332,8 @@ INSTANTIATE_TEST_SUITE_P(ShippedProps, SwitchingPropTest,
                                            // same events would be lit.
                                            SwitchingProp{"Skeletons/Tv/Tv", "set", "off", "on"},
                                            SwitchingProp{"Skeletons/Smoke/Smoke", "cloud", "goal", "hazard"}),
-                         [](const ::testing::TestParamInfo<SwitchingProp>& info) {
-                           std::string path = info.param.path;
+                         [](const ::testing::TestParamInfo<SwitchingProp>& test) {
+                           std::string path = test.param.path;
                            return path.substr(path.rfind('/') + 1);
                          });
 
@@ -367,8 +367,8 @@ TEST_P(StartledFigureTest, TheOneShotEndsOutOfViewAndHoldsThere) {
 
 INSTANTIATE_TEST_SUITE_P(SecondaryFigures, StartledFigureTest,
                          ::testing::Values(FindRig("Skeletons/Bird/Bird"), FindRig("Skeletons/Cat/Cat")),
-                         [](const ::testing::TestParamInfo<RigNeeds>& info) {
-                           std::string path = info.param.path;
+                         [](const ::testing::TestParamInfo<RigNeeds>& test) {
+                           std::string path = test.param.path;
                            return path.substr(path.rfind('/') + 1);
                          });
 

@@ -13,6 +13,10 @@
 
 namespace testing_support {
 
+/// The top of the build tree the running test program belongs to (where reelhand and the
+/// tools are built): the folder whose share/reelhand/assets the program found.
+std::string BuildDir();
+
 /// A fresh engine per test, with quiet console logging.
 class EngineTest : public ::testing::Test {
  protected:

@@ -31,9 +31,7 @@ void OnePoleHighPass::SetCutoff(double hz) { lowPass.SetCutoff(hz); }
 
 float OnePoleHighPass::Process(float x) { return x - lowPass.Process(x); }
 
-StateVariableFilter::StateVariableFilter(FilterMode mode, double hz, double resonance) : mode(mode) {
-  Set(hz, resonance);
-}
+StateVariableFilter::StateVariableFilter(FilterMode filterMode, double hz, double q) : mode(filterMode) { Set(hz, q); }
 
 void StateVariableFilter::Set(double hz, double resonance) {
   // Trapezoidal integrators with a pre-warped cutoff: the corner is exact and the filter

@@ -22,7 +22,7 @@ struct Partial {
   double phase = 0.0;         ///< starting phase in cycles
 
   /// A `wave` at `ratio` times the note's frequency, at linear `gain`.
-  Partial(Wave wave = Wave::Sine, double ratio = 1.0, float gain = 1.0f) : wave(wave), ratio(ratio), gain(gain) {}
+  Partial(Wave shape = Wave::Sine, double multiple = 1.0, float level = 1.0f) : wave(shape), ratio(multiple), gain(level) {}
   /// Detunes by `cents`; returns this partial for chaining.
   Partial& Detune(double cents) { detuneCents = cents; return *this; }
   /// Sets a square's high fraction of the cycle; returns this partial for chaining.
@@ -42,8 +42,8 @@ struct FilterSettings {
   Adsr envelope{0.005, 0.2, 0.0, 0.1};  ///< shape of the opening over each note
 
   /// A filter of `kind` with its corner at `hz`; `resonance` applies to the resonant kinds.
-  FilterSettings(Kind kind = Kind::None, double hz = 20000.0, double resonance = 0.0)
-      : kind(kind), cutoffHz(hz), resonance(resonance) {}
+  FilterSettings(Kind filterKind = Kind::None, double hz = 20000.0, double q = 0.0)
+      : kind(filterKind), cutoffHz(hz), resonance(q) {}
   /// Lets `shape` open the cutoff by up to `octaves` on every note; returns this for chaining.
   FilterSettings& Sweep(double octaves, const Adsr& shape) { envelopeOctaves = octaves; envelope = shape; return *this; }
 };

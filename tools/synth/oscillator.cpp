@@ -52,8 +52,8 @@ float Noise::Next() {
   return static_cast<float>(static_cast<double>(z >> 40) / 8388608.0 - 1.0);
 }
 
-Oscillator::Oscillator(Wave wave, double phase, double pulseWidth, std::uint64_t noiseSeed)
-    : wave(wave), phase(Wrap(phase)), pulseWidth(std::clamp(pulseWidth, 0.05, 0.95)), noise(noiseSeed) {}
+Oscillator::Oscillator(Wave shape, double startPhase, double width, std::uint64_t noiseSeed)
+    : wave(shape), phase(Wrap(startPhase)), pulseWidth(std::clamp(width, 0.05, 0.95)), noise(noiseSeed) {}
 
 float Oscillator::Next(double hz, double phaseModulation) {
   // Above Nyquist the smoothing windows overlap; such a tone is inaudible anyway.

@@ -7,9 +7,9 @@
 
 namespace game::synth {
 
-Echo::Echo(double seconds, double feedback, double toneHz)
+Echo::Echo(double seconds, double repeat, double toneHz)
     : line(std::max<std::size_t>(1, SecondsToSamples(seconds)), 0.0f),
-      feedback(std::clamp(feedback, 0.0, 0.95)),
+      feedback(std::clamp(repeat, 0.0, 0.95)),
       tone(toneHz) {}
 
 float Echo::Process(float x) {
@@ -19,9 +19,9 @@ float Echo::Process(float x) {
   return delayed;
 }
 
-Reverb::Reverb(double size, double damping)
+Reverb::Reverb(double size, double dampingAmount)
     : feedback(static_cast<float>(0.7 + 0.28 * std::clamp(size, 0.0, 1.0))),
-      damping(static_cast<float>(std::clamp(damping, 0.0, 1.0))) {
+      damping(static_cast<float>(std::clamp(dampingAmount, 0.0, 1.0))) {
   // Mutually prime lengths (in samples at 44.1 kHz) so the combs' echoes never line up into a
   // flutter.
   constexpr std::array<std::size_t, 8> kCombLengths = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};

@@ -80,6 +80,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SdlRenderDevice::Options deviceOptions;
   deviceOptions.keepFrames = options.keepFrames;
+  if (!options.fontDirectory.empty()) deviceOptions.fontDirectory = options.fontDirectory;
   if (options.headless) {
     // Events and timers still work; no display is touched.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);

@@ -23,6 +23,8 @@ struct SdlPlatformOptions {
   std::string title = "Reelhand";
   /// A window keeps a copy of each frame so screenshots can be taken.
   bool keepFrames = false;
+  /// Where the fonts are; empty takes the Fonts folder of the default resource root.
+  std::string fontDirectory;
 };
 
 class SdlPlatform {

@@ -6,6 +6,7 @@
 // steps while it keeps changing (a zoom), each raster cached by sprite and size; a PNG is
 // decoded once. Text goes through the bundled font.
 
+#include "platform/core/resource_root.h"
 #include "platform/render/render_device.h"
 
 #include <memory>
@@ -19,7 +20,7 @@ class SdlRenderDevice : public RenderDevice {
  public:
   struct Options {
     /// Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are.
-    std::string fontDirectory = std::string(REELHAND_ASSETS_DIR) + "/Fonts";
+    std::string fontDirectory = platform::DefaultResourceRoot() + "/Fonts";
     /// A window device copies each finished frame so ReadPixels can return it (screenshots).
     bool keepFrames = false;
   };

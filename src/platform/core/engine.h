@@ -8,6 +8,7 @@
 
 #include "platform/core/input_state.h"
 #include "platform/core/project_settings.h"
+#include "platform/core/resource_root.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/time.h"
@@ -87,8 +88,9 @@ class Application {
 class Engine {
  public:
   struct Settings {
-    /// Resource root (text assets, prefabs, sprites, clips).
-    std::string assetsDir = REELHAND_ASSETS_DIR;
+    /// Resource root (text assets, prefabs, sprites, clips); by default the one found next to
+    /// the program.
+    std::string assetsDir = DefaultResourceRoot();
     std::uint32_t seed = 20261223;
     int screenWidth = 1080;
     int screenHeight = 1920;

@@ -14,7 +14,7 @@ namespace platform {
 class Material : public Asset {
  public:
   Material() = default;
-  explicit Material(Color color) : color(color) {}
+  explicit Material(Color tint) : color(tint) {}
 
   std::string name;
   Color color = Color::White();

@@ -40,9 +40,9 @@ Vector2 SampleKeys(const std::vector<Keyframe<Vector2>>& keys, float time) { ret
 Color SampleKeys(const std::vector<Keyframe<Color>>& keys, float time) { return Sample(keys, time); }
 
 void Animation::Apply(Skeleton& skeleton, float time) const {
-  std::vector<Bone>& bones = skeleton.GetBones();
-  for (const BoneTimeline& t : this->bones) {
-    Bone& bone = bones[static_cast<size_t>(t.bone)];
+  std::vector<Bone>& posed = skeleton.GetBones();
+  for (const BoneTimeline& t : bones) {
+    Bone& bone = posed[static_cast<size_t>(t.bone)];
     const BoneData& setup = bone.GetData();
     if (!t.rotate.empty()) bone.rotation = setup.rotation + Sample(t.rotate, time);
     if (!t.translate.empty()) {
@@ -56,9 +56,9 @@ void Animation::Apply(Skeleton& skeleton, float time) const {
       bone.scaleY = setup.scaleY * factor.y;
     }
   }
-  std::vector<Slot>& slots = skeleton.GetSlots();
-  for (const SlotTimeline& t : this->slots) {
-    Slot& slot = slots[static_cast<size_t>(t.slot)];
+  std::vector<Slot>& shown = skeleton.GetSlots();
+  for (const SlotTimeline& t : slots) {
+    Slot& slot = shown[static_cast<size_t>(t.slot)];
     if (!t.attachment.empty()) {
       const int i = std::max(KeyAt(t.attachment, time), 0);
       slot.SetAttachmentIndex(t.attachment[static_cast<size_t>(i)].attachment);

@@ -74,9 +74,9 @@ class BlendScaleCore : public detail::TweenCore {
 
 class PunchCore : public detail::TweenCore {
  public:
-  PunchCore(Transform* transform, const Vector3& punch, float duration, int vibrato, float elasticity)
+  PunchCore(Transform* transform, const Vector3& punch, float seconds, int vibrato, float elasticity)
       : transform_(transform) {
-    const int swings = std::max(1, static_cast<int>(std::lround(static_cast<float>(vibrato) * duration)));
+    const int swings = std::max(1, static_cast<int>(std::lround(static_cast<float>(vibrato) * seconds)));
     const float bounce = Clamp01(elasticity);
     keys_.push_back(Vector3(0));
     for (int i = 0; i < swings; ++i) {

@@ -279,6 +279,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "field 'count': expects a whole number that fits its field"},
         BadCase{"IncludesItself", R"({"name": "R", "children": [{"prefab": "IncludesItself"}]})",
                 "object 'R/GameObject0': includes itself: IncludesItself -> IncludesItself"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

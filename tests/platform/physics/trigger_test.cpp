@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Matrix, TriggerLayerTest,
                                            LayerCase{"PairIgnored", 8, 9, 8, 9, false},
                                            LayerCase{"PairIgnoredEitherWayRound", 8, 9, 9, 8, false},
                                            LayerCase{"LayerWithItself", 15, 15, 15, 15, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TriggerTest, IgnoringLayersWhileOverlappingEndsTheOverlapAndRestoringBeginsItAgain) {
   Listen(Box("Hand", {0, 0}, {0.5f, 0.5f}, false, 3));

@@ -29,8 +29,8 @@ class Marker : public Renderer {
 
 class FakeLayer : public ScreenLayer {
  public:
-  FakeLayer(std::string label, bool overlay, const Camera* camera, int order)
-      : label(std::move(label)), overlay(overlay), camera(camera), order(order) {
+  FakeLayer(std::string name, bool isOverlay, const Camera* view, int sortOrder)
+      : label(std::move(name)), overlay(isOverlay), camera(view), order(sortOrder) {
     Register(this);
   }
   ~FakeLayer() override { Unregister(this); }

@@ -190,7 +190,7 @@ const WrapCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RopeWrapTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 

@@ -2,7 +2,12 @@
 // reach the browser helper as one argument, never through a shell), network reachability
 // from the machine's routes, and what answers while nothing is installed.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -74,19 +79,33 @@ class SystemUrlOpenerTest : public ::testing::Test {
     dir = std::filesystem::temp_directory_path() / ("reelhand_opener_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     helper = dir / "fake-browser";
-    out = dir / "args.txt";
-    std::ofstream(helper) << "#!/bin/sh\nprintf '%s\\n%s' \"$#\" \"$1\" > \"" << out.string() << ".part\" && mv \""
-                          << out.string() << ".part\" \"" << out.string() << "\"\n";
+    // The helper writes into a FIFO, so the test waits for the helper itself, not for a clock.
+    out = dir / "args.fifo";
+    ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+    std::ofstream(helper) << "#!/bin/sh\nprintf '%s\\n%s' \"$#\" \"$1\" > \"" << out.string() << "\"\n";
     std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
+  // What the helper wrote, once it has closed the FIFO; empty when it wrote nothing for 10 s.
   std::string WaitForArgs() {
-    for (int i = 0; i < 300 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    const int fd = ::open(out.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return text;
+    pollfd ready{fd, POLLIN, 0};
+    while (::poll(&ready, 1, 10000) > 0) {
+      char buffer[256];
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        text.append(buffer, static_cast<size_t>(n));
+      } else if (n == 0) {
+        break;  // the helper closed its end (a FIFO reads as ended only once a writer has been)
+      } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+        break;
+      }
+    }
+    ::close(fd);
+    return text;
   }
 
   std::filesystem::path dir, helper, out;

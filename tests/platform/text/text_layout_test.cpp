@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend/sdl_text.h"
+#include "platform/core/resource_root.h"
 
 using namespace platform;
 
@@ -43,7 +44,7 @@ Ink InkOf(SdlText& fonts, const std::string& text, TextAnchor alignment, bool bo
 }
 
 TEST(TextLayoutTest, InkSitsAtTheLeftEdgeInTheMiddleOrAtTheRightEdgeOfItsBox) {
-  SdlText fonts(nullptr, std::string(REELHAND_ASSETS_DIR) + "/Fonts");
+  SdlText fonts(nullptr, DefaultResourceRoot() + "/Fonts");
   ASSERT_TRUE(fonts.HasFont());
   // Strings of the game's panels and menu, with glyphs whose side bearings differ a lot.
   const char* texts[] = {"Level failed", "Level complete!", "Loading\u2026", "Level 7/20", "j1", "Wall", " Tip "};
@@ -72,7 +73,7 @@ TEST(TextLayoutTest, InkSitsAtTheLeftEdgeInTheMiddleOrAtTheRightEdgeOfItsBox) {
 }
 
 TEST(TextLayoutTest, EveryLineOfAWrappedTextIsCentredOnItsOwnInk) {
-  SdlText fonts(nullptr, std::string(REELHAND_ASSETS_DIR) + "/Fonts");
+  SdlText fonts(nullptr, DefaultResourceRoot() + "/Fonts");
   ASSERT_TRUE(fonts.HasFont());
   TextStyle style;
   style.size = 40;

@@ -8,6 +8,7 @@
 
 #include "tools/synth/recipes.h"
 #include "tools/synth/wav.h"
+#include "support/test_support.h"
 
 using namespace game::synth;
 
@@ -19,7 +20,7 @@ struct Outcome {
 };
 
 Outcome Synth(const std::string& arguments) {
-  const std::string command = std::string(REELHAND_BINARY_DIR) + "/reelhand-synth " + arguments + " 2>&1";
+  const std::string command = testing_support::BuildDir() + "/reelhand-synth " + arguments + " 2>&1";
   Outcome run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;

@@ -11,12 +11,13 @@
 #include "tools/synth/analysis.h"
 #include "tools/synth/recipes.h"
 #include "tools/synth/wav.h"
+#include "platform/core/resource_root.h"
 
 using namespace game::synth;
 
 namespace {
 
-const std::filesystem::path kSounds = std::filesystem::path(REELHAND_ASSETS_DIR) / "Sounds";
+const std::filesystem::path kSounds = std::filesystem::path(platform::DefaultResourceRoot()) / "Sounds";
 
 struct Shipped {
   const char* path;

@@ -1,0 +1,10 @@
+# Compiles through ccache when it is installed, so a second build of the same sources (another
+# preset, a clean CI checkout with a kept cache) reuses the objects. A launcher given on the
+# command line or in the environment wins.
+option(REELHAND_CCACHE "Compile through ccache when it is installed" ON)
+if(REELHAND_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER AND NOT DEFINED ENV{CMAKE_CXX_COMPILER_LAUNCHER})
+  find_program(REELHAND_CCACHE_PROGRAM ccache)
+  if(REELHAND_CCACHE_PROGRAM)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${REELHAND_CCACHE_PROGRAM})
+  endif()
+endif()
