@@ -11,6 +11,7 @@
 #include "app/game_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_prefab.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/core/world.h"
