@@ -57,7 +57,10 @@ std::string Log::FormatLine(LogLevel level, const std::string& line, const LogWh
   if (where.function && *where.function) text += std::string("in ") + where.function + " ";
   text += "at ";
   text += where.ShortFile();
-  text += ":" + std::to_string(where.line) + ")";
+  // Appended piece by piece: GCC 12 at -O3 takes `":" + std::to_string(...)` for an overlapping copy.
+  text += ':';
+  text += std::to_string(where.line);
+  text += ')';
   return text;
 }
 

@@ -41,7 +41,13 @@ void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Describe(const std::vector<Vector2>& points) {
   std::string out;
-  for (const Vector2& p : points) out += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") ";
+  for (const Vector2& p : points) {
+    out += '(';
+    out += std::to_string(p.x);
+    out += ", ";
+    out += std::to_string(p.y);
+    out += ") ";
+  }
   return out;
 }
 
