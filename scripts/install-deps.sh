@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config clang clang-14 libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libglm-dev libspdlog-dev libcurl4-openssl-dev
+  libsqlite3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
 )

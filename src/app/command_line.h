@@ -33,6 +33,8 @@ struct AppOptions {
   /// Window size in points, or the headless surface in pixels.
   int width = 540;
   int height = 960;
+  /// The services settings file; empty uses assets/Services/services.json.
+  std::string servicesFile;
   /// Network reachability reports unreachable.
   bool offline = false;
   /// The console shows every log line (traces too), not only warnings and errors.
