@@ -1,1 +1,1 @@
-target_link_libraries(${name} PRIVATE PkgConfig::HTTPLIB)
+target_link_libraries(${name} PRIVATE PkgConfig::HTTPLIB reelhand_services_core)
