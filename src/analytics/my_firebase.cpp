@@ -85,19 +85,23 @@ void MyFirebase::OnEnable() {
       Log::Error("the remote default key '{}' is listed twice; the first value is kept", info.key);
     }
   }
+  // The services are taken here, on the main thread: the slots are main-thread only. Both live
+  // for the run, and the bootstrap joins its worker before it goes.
   platform::Ref<MyFirebase> self(this);
-  platform::ServicesBootstrap::service.Get().CheckAndFixDependenciesAsync(
-      [self, defaults](platform::DependencyStatus status) {
+  platform::ServicesBootstrapService* bootstrap = &platform::ServicesBootstrap::service.Get();
+  platform::RemoteConfigService* config = &platform::RemoteConfig::DefaultInstance();
+  bootstrap->CheckAndFixDependenciesAsync(
+      [self, defaults, bootstrap, config](platform::DependencyStatus status) {
         if (status != platform::DependencyStatus::Available) {
           Log::Error("the services bootstrap did not succeed: {}", platform::DependencyStatusName(status));
           return;
         }
-        platform::ServicesApp app = platform::ServicesBootstrap::service.Get().DefaultInstance();
+        platform::ServicesApp app = bootstrap->DefaultInstance();
         platform::MainThreadQueue::Main().Post([self, app] {
           if (MyFirebase* firebase = self.Get()) firebase->app = app;
         });
         // InitRemoteConfig: install the defaults; their completion comes on the main thread.
-        platform::RemoteConfig::DefaultInstance().SetDefaultsAsync(defaults, [self] {
+        config->SetDefaultsAsync(defaults, [self] {
           if (MyFirebase* firebase = self.Get()) firebase->FetchDataAsync();
         });
         fireBaseInitDone.store(true, std::memory_order_release);
