@@ -213,7 +213,7 @@ void EventQueue::WriteLocked(std::vector<Pending>& batch) {
   sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-bool EventQueue::UploadAll() {
+bool EventQueue::UploadAll(bool quitting) {
   {
     std::lock_guard lock(dbMutex_);
     Statement d(db_, "DELETE FROM events WHERE time_ms < ?1");
@@ -256,8 +256,9 @@ bool EventQueue::UploadAll() {
     request.url = options_.uploadUrl;
     request.body = body;
     request.headers = {"Content-Type: application/x-ndjson"};
-    request.timeoutSeconds = options_.timeoutSeconds;
-    request.connectTimeoutSeconds = std::min(options_.timeoutSeconds, 10L);
+    // At quit the last upload may not hold the app up for long; what is left goes next launch.
+    request.timeoutSeconds = quitting ? std::min(options_.timeoutSeconds, kQuitTimeoutSeconds) : options_.timeoutSeconds;
+    request.connectTimeoutSeconds = std::min(request.timeoutSeconds, 10L);
     const HttpResponse response = PerformHttp(request);
     if (!response.Ok()) {
       Log::Debug("{} analytics upload failed: {}", options_.service,
@@ -299,7 +300,7 @@ void EventQueue::Run() {
       haveNew = true;
     }
     if (canUpload && (flush || (!stop && haveNew && Clock::now() >= nextUpload))) {
-      if (UploadAll()) {
+      if (UploadAll(stop)) {
         haveNew = false;
         backoff = options_.firstBackoff;
         nextUpload = Clock::now() + options_.uploadInterval;

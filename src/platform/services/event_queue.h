@@ -97,7 +97,7 @@ class EventQueue {
   };
   void Run();
   void WriteLocked(std::vector<Pending>& batch);
-  bool UploadAll();
+  bool UploadAll(bool quitting);
   void Exec(const char* sql);
 
   EventQueueOptions options_;
@@ -116,6 +116,7 @@ class EventQueue {
   size_t dropped_ = 0;
   size_t uploads_ = 0;
   std::thread worker_;
+  static constexpr long kQuitTimeoutSeconds = 5;
 };
 
 }  // namespace platform

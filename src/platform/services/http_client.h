@@ -2,6 +2,7 @@
 // A blocking HTTP call for the services' worker threads (libcurl underneath): TLS verified,
 // connect and total time-outs always set. Never call it on the main thread.
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct HttpRequest {
   std::string body;
   long timeoutSeconds = 30;
   long connectTimeoutSeconds = 10;
+  /// When set and it turns true, the call gives up at once (a service shutting down). Not owned.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 struct HttpResponse {

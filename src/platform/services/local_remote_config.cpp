@@ -40,6 +40,7 @@ std::string FilePath(const std::string& url) { return url.substr(std::string("fi
 LocalRemoteConfig::LocalRemoteConfig(LocalRemoteConfigOptions options) : options_(std::move(options)) { LoadState(); }
 
 LocalRemoteConfig::~LocalRemoteConfig() {
+  closing_ = true;
   if (worker_.joinable()) worker_.join();
 }
 
@@ -121,6 +122,7 @@ void LocalRemoteConfig::RunFetch(std::function<void(FetchTask)> done) {
       request.url = url;
       request.timeoutSeconds = options_.timeoutSeconds;
       request.connectTimeoutSeconds = std::min(options_.timeoutSeconds, 10L);
+      request.cancel = &closing_;
       if (!knownEtag.empty()) request.headers.push_back("If-None-Match: " + knownEtag);
       const HttpResponse response = PerformHttp(request);
       if (response.status == 304) {

@@ -4,6 +4,7 @@
 // fetched, active) and keeps the fetched and active ones, with the last status and time, in a
 // state file so a launch without network starts from the last activated values.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -29,7 +30,7 @@ struct LocalRemoteConfigOptions {
 class LocalRemoteConfig : public RemoteConfigService {
  public:
   explicit LocalRemoteConfig(LocalRemoteConfigOptions options);
-  /// Waits for a running fetch to end (at most its time-out).
+  /// Cancels a running fetch and waits for its worker.
   ~LocalRemoteConfig() override;
 
   void SetDefaultsAsync(const std::map<std::string, std::string>& defaults, std::function<void()> done) override;
@@ -60,6 +61,7 @@ class LocalRemoteConfig : public RemoteConfigService {
   std::chrono::system_clock::time_point lastAttempt_{};
   std::condition_variable idle_;
   bool fetching_ = false;
+  std::atomic<bool> closing_{false};
   std::thread worker_;
 };
 
