@@ -98,3 +98,22 @@ TEST_F(LocalServicesChainTest, AMissingSettingsFileSilencesOnlyTheMainService) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServicesOptionTest, TheSettingsFileAndTheDataFolderFollowTheCommandLine) {
+  game::AppOptions options;
+  std::string error;
+  ASSERT_TRUE(game::ParseCommandLine({"--headless", "--services", "dev.json"}, options, &error)) << error;
+  EXPECT_EQ(options.servicesFile, "dev.json");
+  EXPECT_EQ(game::ServicesDataFolder(options), "") << "headless without --prefs keeps the stores in memory";
+  game::AppOptions missing;
+  EXPECT_FALSE(game::ParseCommandLine({"--headless", "--services"}, missing, &error));
+  EXPECT_NE(game::Usage().find("--services"), std::string::npos);
+
+  game::AppOptions withPrefs;
+  ASSERT_TRUE(game::ParseCommandLine({"--headless", "--prefs", "/tmp/some/p.json"}, withPrefs, &error)) << error;
+  EXPECT_EQ(game::ServicesDataFolder(withPrefs), "/tmp/some/");
+}
+
+}  // namespace
