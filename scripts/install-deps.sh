@@ -9,6 +9,7 @@ packages=(
   build-essential cmake pkg-config ccache clang clang-14 libclang-rt-14-dev clang-format-14 git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libglm-dev libspdlog-dev libcurl4-openssl-dev
+  libsqlite3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
 )

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/analytics_services.h"
 #include "app/boot.h"
 #include "app/input_script.h"
 #include "app/screen_shake_vibration.h"
@@ -108,6 +109,7 @@ bool RunWindow(Engine& engine, SdlPlatform& platform, const AppOptions& options,
 void InstallLocalServices(const AppOptions& options) {
   Network::service.Install(std::make_shared<LocalReachability>(options.offline));
   Vibration::service.Install(std::make_shared<ScreenShakeVibration>());
+  InstallAnalyticsServices(options);
   // A headless run is a test or a demo: addresses are logged, no browser opens.
   if (options.mode == AppOptions::Mode::Window) {
     Browser::service.Install(std::make_shared<SystemUrlOpener>());

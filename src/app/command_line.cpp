@@ -27,7 +27,7 @@ std::string Usage() {
          "  reelhand                                   play in a window\n"
          "  reelhand --headless [--scene NAME] [--level N] [--frames N] [--input FILE]\n"
          "           [--screenshot PNG | --screenshot-every K --out DIR] [--prefs FILE] [--size WxH]\n"
-         "           [--offline] [--verbose] [--assets DIR]\n"
+         "           [--offline] [--verbose] [--assets DIR] [--services FILE]\n"
          "  reelhand --validate-levels [--level N]     a bot plays every level along its hint path\n"
          "options:\n"
          "  --headless            no window; fixed 1/60 s frames; screenshots from an offscreen surface\n"
@@ -40,6 +40,7 @@ std::string Usage() {
          "  --prefs FILE          keep preferences in FILE\n"
          "  --size WxH            window size in points, or the headless surface in pixels (default 540x960)\n"
          "  --offline             report the network as unreachable\n"
+         "  --services FILE       services settings (app id, upload and remote-config addresses)\n"
          "  --verbose             log everything to the console (by default only warnings and errors)\n"
          "  --assets DIR          read levels, sprites, sounds and fonts from DIR (default: the\n"
          "                        share/reelhand/assets found next to the program)\n"
@@ -70,6 +71,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       out.offline = true;
     } else if (arg == "--verbose") {
       out.verbose = true;
+    } else if (arg == "--services") {
+      if (!value(out.servicesFile)) return fail("--services needs a file");
     } else if (arg == "--scene") {
       if (!value(out.scene)) return fail("--scene needs a scene name");
     } else if (arg == "--input") {

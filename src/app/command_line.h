@@ -37,6 +37,8 @@ struct AppOptions {
   /// The resource root (the folder holding Levels/, Sprites/, Fonts/...); empty finds the one
   /// next to the program.
   std::string assetsDir;
+  /// The services settings file; empty uses assets/Services/services.json.
+  std::string servicesFile;
   /// Network reachability reports unreachable.
   bool offline = false;
   /// The console shows every log line (traces too), not only warnings and errors.

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
@@ -16,6 +19,8 @@
 #include "platform/core/resources.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
+#include "platform/services/local_remote_config.h"
+#include "platform/services/services_settings.h"
 #include "platform/skeleton/skeleton_data.h"
 #include "platform/core/resource_root.h"
 
@@ -62,6 +67,13 @@ TEST(EveryAssetTest, EveryFileLoadsAsWhatItIs) {
       ok = static_cast<bool>(Resources::Cache().Load<SkeletonData>(path, &error));
     } else if (StartsWith(path, "Localization/") || StartsWith(path, "TextAsset/")) {
       ok = static_cast<bool>(Resources::Cache().Load<TextAsset>(path, &error));  // read by their own loaders' tests
+    } else if (path == "Services/services") {
+      ServicesSettings settings;
+      ok = LoadServicesSettings(file.string(), settings, &error);
+    } else if (StartsWith(path, "Services/")) {
+      std::ifstream in(file);
+      std::map<std::string, std::string> values;
+      ok = LocalRemoteConfig::ParseDocument(std::string(std::istreambuf_iterator<char>(in), {}), values, &error);
     } else if (ext == ".json") {
       ok = static_cast<bool>(Resources::Cache().Load<Prefab>(path, &error));
     } else {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/app_open_ad_manager.h"
+#include "analytics/my_firebase.h"
 #include "audio/music_controller.h"
 #include "data/data_controller.h"
 #include "data/data_param.h"
@@ -94,6 +95,7 @@ TEST_F(EndPanelTest, TheOutcomeChoosesHeaderLineEventAndPanelSound) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LoadLevel(1);
+    game::MyFirebase::fireBaseInitDone = true;  // the main service's trace is what is read here
     StepSeconds(0.6f);  // the buttons have slid in
     LogCapture log;
     const float shownY = BackY();

@@ -43,7 +43,11 @@ struct LevelCase {
 };
 const LevelCase kLevels[] = {{1, "001"}, {9, "009"}, {10, "010"}, {99, "099"}, {100, "100"}, {1234, "1234"}};
 
-class LevelEventsTest : public GameTest {};
+class LevelEventsTest : public GameTest {
+ protected:
+  // The main service's trace is what this test reads, and it is written once the bootstrap succeeded.
+  LevelEventsTest() { MyFirebase::fireBaseInitDone = true; }
+};
 
 TEST_F(LevelEventsTest, EveryLevelEventZeroFillsTheNumberToThreeDigits) {
   for (const LevelCase& c : kLevels) {
