@@ -1,9 +1,11 @@
 #include "bases/popup_properties.h"
 
+#include "bases/base_hooks.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/tween/tweens.h"
 #include "platform/ui/rect_transform.h"
 
 namespace game {
