@@ -6,6 +6,7 @@
 #include "menus/rating_pop_up.h"
 #include "menus/select_hand.h"
 #include "menus/select_level.h"
+#include "menus/setting_pop_up.h"
 #include "menus/text_need_translate.h"
 #include "menus/warning_internet_panel.h"
 #include "platform/core/component_registry.h"
@@ -18,6 +19,8 @@ void RegisterMenusComponents(platform::ComponentRegistry& registry) {
   registry.Add<SlotHand>("SlotHand");
   registry.Add<ManagerSlotHand>("ManagerSlotHand");
   registry.Add<SelectHand>("SelectHand");
+  registry.Add<MultiLanguagePopup>("MultiLanguagePopup");
+  registry.Add<SettingPopUp>("SettingPopUp");
   registry.Add<SlotLevel>("SlotLevel");
   registry.Add<ManagerSlotLevel>("ManagerSlotLevel");
   registry.Add<SelectLevel>("SelectLevel");
