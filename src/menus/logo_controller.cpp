@@ -1,5 +1,6 @@
 #include "menus/logo_controller.h"
 
+#include "data/check_resolution.h"
 #include "data/data_controller.h"
 #include "data/data_param.h"
 #include "menus/loading_panel.h"
@@ -20,7 +21,11 @@ void LogoController::SetSession() {
   Log::Debug("======launch {} counted", data->saveData.session);
 }
 
-void LogoController::Start() { StartCoroutine(Begin()); }
+void LogoController::Start() {
+  // The logo is the first screen: its camera and canvas take the screen's aspect class too.
+  if (CheckResolution* resolution = CheckResolution::instance.get().Get()) resolution->SetOrthoSizeForMultiDevice();
+  StartCoroutine(Begin());
+}
 
 Routine LogoController::Begin() {
   SetSession();
