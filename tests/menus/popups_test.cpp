@@ -16,7 +16,9 @@
 #include "menus/select_level.h"
 #include "menus/text_need_translate.h"
 #include "menus_fixture.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/input_state.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -130,6 +132,39 @@ TEST_F(LevelListTest, AThousandRowsKeepOnlyTheRowsInViewAliveWhileScrolling) {
     EXPECT_LE(list.scroller->GetActiveCellViews().size(), live + 1);
   }
   EXPECT_NE(SlotOf(list, 0), nullptr) << "the top row shows level 1 again";
+}
+
+TEST_F(LevelListTest, AFingerDragsAThousandRowsAndTheRowsInViewStayFilledInOrder) {
+  SelectLevel& list = OpenList(3000, 0);
+  ASSERT_EQ(list.scroller->GetNormalizedPosition(), 1.0f);
+  const float x = platform::Screen::GetWidth() * 0.5f;
+  const float y = platform::Screen::GetHeight() * 0.5f;
+  const size_t live = list.scroller->GetActiveCellViews().size();
+  // Five quick flicks upward (pointer y grows upward), each let go so the list glides on.
+  for (int flick = 0; flick < 5; ++flick) {
+    engine().QueueInput(platform::InputEvent::PointerDown({x, y - 200}));
+    Step();
+    for (int i = 1; i <= 8; ++i) {
+      engine().QueueInput(platform::InputEvent::PointerMove({x, y - 200 + 60.0f * i}));
+      Step();
+    }
+    engine().QueueInput(platform::InputEvent::PointerUp({x, y + 280}));
+    Step(10);
+  }
+  const float after = list.scroller->GetNormalizedPosition();
+  EXPECT_LT(after, 1.0f) << "the list moved with the finger";
+  EXPECT_GT(after, 0.0f);
+  const auto views = list.scroller->GetActiveCellViews();
+  EXPECT_LE(views.size(), live + 1) << "scrolling recycles rows instead of making new ones";
+  for (size_t i = 0; i < views.size(); ++i) {
+    auto* row = dynamic_cast<ManagerSlotLevel*>(views[i]);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->slotLevelView[0]->GetIndexLevel(), row->dataIndex * 3) << "row " << row->dataIndex;
+    if (i > 0) {
+      EXPECT_EQ(row->dataIndex, views[i - 1]->dataIndex + 1);
+    }
+  }
+  EXPECT_GT(views.front()->dataIndex, 0) << "the first rows scrolled out of view";
 }
 
 // ---- rating ----------------------------------------------------------------------------------
