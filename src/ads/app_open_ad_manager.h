@@ -35,7 +35,7 @@ class AppOpenAdManager : public platform::Component {
   /// Requests an app-open ad for placement `_nameAOA`.
   virtual void ShowAdIfAvaiable(const std::string& _nameAOA);
   /// Hides every native panel, then shows panel `index` under `point` when `show` is set.
-  void ActiveNativeAds(bool show, int index, platform::Transform* point);
+  virtual void ActiveNativeAds(bool show, int index, platform::Transform* point);
   /// Makes the banner visible if it is not already.
   void ShowBanner();
   /// Reloads the collapsible banner when its interval has passed.

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/app_open_ad_manager.h"
@@ -25,6 +26,9 @@ class RecordingAds : public game::AppOpenAdManager {
     if (grantRewards && action) action();
   }
   void ShowAdIfAvaiable(const std::string& name) override { appOpens.push_back(name); }
+  /// Native panel requests as (shown, anchor).
+  std::vector<std::pair<bool, platform::Transform*>> natives;
+  void ActiveNativeAds(bool show, int /*index*/, platform::Transform* point) override { natives.emplace_back(show, point); }
 };
 
 class MenusTest : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "menus_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
@@ -163,4 +164,33 @@ TEST_F(MenusTest, OfflineThePlayButtonShowsTheWarningAndLoadsNothing) {
   Click("BtnOk");
   EXPECT_FALSE(menu->warningInternetPanel->GetGameObject()->IsActiveSelf());
   EXPECT_EQ(menu->warningInternetPanel->rect->GetLocalScale().x, 0.0f);
+}
+
+TEST_F(MenusTest, OpeningAPopupHidesTheNativeAdAndClosingItShowsItAgainAtTheMenusAnchor) {
+  Load("Taptoplay");
+  auto* menu = MenuController::instance.Get();
+  ads().natives.clear();
+  menu->ShowSetting();
+  ASSERT_FALSE(ads().natives.empty());
+  EXPECT_FALSE(ads().natives.back().first) << "the settings cover the native ad";
+  menu->settingPanel->CloseMe();
+  StepSeconds(0.4f);
+  ASSERT_TRUE(ads().natives.back().first) << "closed, the menu shows its native ad again";
+  EXPECT_EQ(ads().natives.back().second, menu->pointNative.Get());
+}
+
+TEST_F(MenusTest, TheLevelListSlidesOutFadedAndComesBackInPlaceWhenOpenedAgain) {
+  Load("Taptoplay");
+  auto list = MenuController::instance.Get()->selectLevel.As<SelectLevel>();
+  list->OpenMe();
+  Step(2);
+  list->BtnBack();
+  StepSeconds(0.6f);
+  EXPECT_FALSE(list->GetGameObject()->IsActiveSelf());
+  EXPECT_NEAR(list->rect->GetAnchoredPosition().x, list->cameraX * 0.5f, 1);
+  EXPECT_NEAR(list->canvas->alpha, 0, 1e-3f);
+  list->OpenMe();
+  EXPECT_TRUE(list->GetGameObject()->IsActiveSelf());
+  EXPECT_EQ(list->rect->GetAnchoredPosition().x, 0);
+  EXPECT_EQ(list->canvas->alpha, 1);
 }
