@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the game in a window, or, on a machine without a display, plays a short headless demo
-# (scripts/demo-input.txt) and writes a screenshot every half second to out/demo/.
+# (scripts/new-player-walk.txt) and writes a screenshot every half second to out/demo/.
 set -euo pipefail
 build="${1:-build}"
 cd "$(dirname "$0")/.."
@@ -11,4 +11,4 @@ out="out/demo"
 echo "No display found: playing a short headless demo instead; screenshots go to $out/"
 mkdir -p "$out"
 rm -f "$out"/frame_*.png
-exec "$build/reelhand" --headless --frames 900 --input scripts/demo-input.txt --screenshot-every 30 --out "$out"
+exec "$build/reelhand" --headless --frames 1560 --input scripts/new-player-walk.txt --screenshot-every 30 --out "$out"

@@ -29,13 +29,13 @@ class AppOpenAdManager : public platform::Component {
   void Awake() override;
 
   /// Requests an interstitial for placement `_nameInter`; the caller goes on at once.
-  void ShowInter(const std::string& _nameInter);
+  virtual void ShowInter(const std::string& _nameInter);
   /// Requests a rewarded ad for placement `name`; `_Action` runs only if the reward is earned.
-  void ShowReward(std::function<void()> _Action, const std::string& name);
+  virtual void ShowReward(std::function<void()> _Action, const std::string& name);
   /// Requests an app-open ad for placement `_nameAOA`.
-  void ShowAdIfAvaiable(const std::string& _nameAOA);
+  virtual void ShowAdIfAvaiable(const std::string& _nameAOA);
   /// Hides every native panel, then shows panel `index` under `point` when `show` is set.
-  void ActiveNativeAds(bool show, int index, platform::Transform* point);
+  virtual void ActiveNativeAds(bool show, int index, platform::Transform* point);
   /// Makes the banner visible if it is not already.
   void ShowBanner();
   /// Reloads the collapsible banner when its interval has passed.

@@ -12,11 +12,15 @@
 #include "gameplay/gameplay_module.h"
 #include "gameplay/gameplay_scene.h"
 #include "gameplay/tags.h"
+#include "gameplay/game_controller.h"
+#include "menus/menu_controller.h"
 #include "menus/menu_scene.h"
+#include "menus/select_hand.h"
 #include "menus/menus_module.h"
 #include "platform/audio/audio_module.h"
 #include "platform/core/engine.h"
 #include "platform/core/project_settings.h"
+#include "platform/core/scene.h"
 #include "platform/localization/localization_module.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/physics_module.h"
@@ -62,6 +66,17 @@ void InstallBaseHooks() {
     if (AppOpenAdManager* ads = AppOpenAdManager::Get()) ads->ActiveNativeAds(false, 0, nullptr);
   };
   BaseHooks::ratingShown = [] { DataParam::isShowRating = true; };
+  SelectHand::loadHand = [] {
+    if (GameController* screen = GameController::Get()) screen->LoadHand();
+  };
+  BaseHooks::popupClosed = [] {
+    const std::string scene = SceneManager::GetActiveScene().GetName();
+    if (scene == kMenuScene) {
+      if (MenuController* menu = MenuController::instance.Get()) menu->CheckActiveDisplayNativeAds();
+    } else if (scene == kGamePlayScene) {
+      if (GameController* screen = GameController::Get()) screen->CheckActiveDisplayNativeAds();
+    }
+  };
 }
 
 void DefineProjectSettings(ProjectSettings& s) {

@@ -15,6 +15,9 @@ struct BaseHooks {
   static inline platform::Static<std::function<void()>> playButtonSound{};
   /// Hides the native ad while a popup covers the screen (AppOpenAdManager::ActiveNativeAds).
   static inline platform::Static<std::function<void()>> hideNativeAds{};
+  /// Asks the screen of the active scene whether its native ad shows again, after a popup
+  /// closed (MenuController or GameController CheckActiveDisplayNativeAds, by scene name).
+  static inline platform::Static<std::function<void()>> popupClosed{};
   /// Notes that the rating popup was offered in this run (DataParam::isShowRating).
   static inline platform::Static<std::function<void()>> ratingShown{};
 

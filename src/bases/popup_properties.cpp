@@ -1,9 +1,11 @@
 #include "bases/popup_properties.h"
 
+#include "bases/base_hooks.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/tween/tweens.h"
 #include "platform/ui/rect_transform.h"
 
 namespace game {
@@ -12,6 +14,8 @@ using namespace platform;
 
 void PopupProperties::SetRect(bool effect) {
   if (!rect) return;
+  // A tween still running on the panel would carry it off the layout set here.
+  Tweens::KillByTarget(rect.Get());
   const Vector2 s = effect ? scale2 : scale1;
   rect->SetLocalScale({s.x, s.y, 0});
   rect->SetAnchorMin({0, 0});
@@ -28,10 +32,24 @@ void PopupProperties::OpenMe() { GetGameObject()->SetActive(true); }
 
 void PopupProperties::OpenMe1() {
   GetGameObject()->SetActive(true);
-  if (rect) rect->SetLocalScale({1, 1, 0});
+  // Additive, so a close started while this still runs cancels it out instead of fighting it.
+  if (rect) Tweens::BlendableScaleBy(rect.Get(), {1, 1, 0}, 0.25f);
 }
 
-void PopupProperties::CloseMe() { GetGameObject()->SetActive(false); }
+void PopupProperties::CloseMe() {
+  GetGameObject()->SetActive(false);
+  BaseHooks::Call(BaseHooks::popupClosed);
+}
+
+Routine PopupProperties::Close() {
+  if (rect) Tweens::BlendableScaleBy(rect.Get(), {-1, -1, 0}, 0.25f);
+  co_await WaitForSeconds{0.25f};
+  // The shrink may still owe its last frame; finished now, it cannot leave the collapsed
+  // layout below zero and the next opening short of full size.
+  if (rect) Tweens::KillByTarget(rect.Get(), true);
+  PopupProperties::CloseMe();
+  SetRect(true);
+}
 
 void PopupProperties::BtnClose() { CloseMe(); }
 

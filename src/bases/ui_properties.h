@@ -4,6 +4,8 @@
 // guards actions needing the internet. The popups are seen here as PopupProperties; a screen
 // that needs more of one (the shop's canvas) asks for its own type with Ref::As.
 
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
@@ -11,17 +13,15 @@
 namespace game {
 
 class PopupProperties;
-class SelectLevel;
-class SettingPopUp;
 
 class UIProperties : public platform::Component {
  public:
-  platform::Ref<SelectLevel> selectLevel;
+  platform::Ref<PopupProperties> selectLevel;
   platform::Ref<PopupProperties> warningInternetPanel;
   platform::Ref<PopupProperties> ratePanel;
   /// The screen's popup layer; created popups become its children.
   platform::Ref<platform::Transform> parentPopup;
-  platform::Ref<SettingPopUp> settingPanel;
+  platform::Ref<PopupProperties> settingPanel;
   platform::Ref<PopupProperties> Shop;
   platform::Ref<PopupProperties> RatingPanel;
 
@@ -39,6 +39,11 @@ class UIProperties : public platform::Component {
   void ShowRating();
 
   static void Reflect(platform::TypeBuilder<UIProperties>& t);
+
+ private:
+  /// Makes the popup at resource `path` under `parentPopup` when `slot` is empty and lays it
+  /// out (collapsed when `effect`); false when the template cannot be built.
+  bool Ensure(platform::Ref<PopupProperties>& slot, const std::string& path, bool effect);
 };
 
 }  // namespace game

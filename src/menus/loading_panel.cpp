@@ -1,5 +1,8 @@
 #include "menus/loading_panel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ads/app_open_ad_manager.h"
 #include "data/data_controller.h"
 #include "data/data_param.h"
@@ -7,7 +10,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/tween/tweens.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
 namespace game {
@@ -22,7 +27,17 @@ void LoadingPanel::OnEnable() {
   if (currentLoadingOperation) currentLoadingOperation->allowSceneActivation = false;
 }
 
+void LoadingPanel::Animate() {
+  shown_ += Time::GetDeltaTime();
+  // The bar eases toward nine tenths while the wait runs and fills at the hand-over, so it
+  // never sits full before the next screen is there.
+  const float fill = DataParam::loadDoneLevel ? 1.0f : 0.9f * (1.0f - std::exp(-2.3f * shown_ / std::max(fillSeconds, 0.01f)));
+  if (bar) bar->fillAmount = fill;
+  if (spinner) spinner->SetLocalAngle(-180.0f * shown_);
+}
+
 void LoadingPanel::Update() {
+  Animate();
   if (!DataParam::loadDoneLevel) return;
   if (currentLoadingOperation) currentLoadingOperation->allowSceneActivation = true;
   DataController* data = DataController::instance.get().Get();
@@ -49,7 +64,11 @@ Routine LoadingPanel::DisappearLoading(float time) {
 }
 
 void LoadingPanel::Reflect(TypeBuilder<LoadingPanel>& t) {
-  t.Field("scenes", &LoadingPanel::scenes).Field("rect", &LoadingPanel::rect);
+  t.Field("scenes", &LoadingPanel::scenes)
+      .Field("rect", &LoadingPanel::rect)
+      .Field("bar", &LoadingPanel::bar)
+      .Field("spinner", &LoadingPanel::spinner)
+      .Field("fillSeconds", &LoadingPanel::fillSeconds);
 }
 
 }  // namespace game

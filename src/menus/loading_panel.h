@@ -14,6 +14,7 @@
 
 namespace platform {
 class AsyncOperation;
+class Image;
 class RectTransform;
 }  // namespace platform
 
@@ -27,6 +28,12 @@ class LoadingPanel : public platform::Component {
   std::string scenes;
   /// The panel's sliding part.
   platform::Ref<platform::RectTransform> rect;
+  /// The progress bar, filled as the wait goes on (optional).
+  platform::Ref<platform::Image> bar;
+  /// A mark that turns while the panel waits (optional).
+  platform::Ref<platform::RectTransform> spinner;
+  /// Seconds the bar takes to fill most of the way; the hand-over fills the rest.
+  float fillSeconds = 1;
 
   void OnEnable() override;
   void Update() override;
@@ -38,8 +45,11 @@ class LoadingPanel : public platform::Component {
   static void Reflect(platform::TypeBuilder<LoadingPanel>& t);
 
  private:
+  void Animate();
+
   float oldRectTranX = 0;
   bool started_ = false;
+  float shown_ = 0;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "data/data_controller.h"
 #include "data/data_param.h"
 #include "menus/loading_panel.h"
+#include "menus/select_level.h"
 #include "menus/text_need_translate.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
@@ -36,7 +37,23 @@ void MenuController::Start() {
   }
   CheckActiveDisplayNativeAds();
   DataParam::loadDoneLevel = false;
+  ShowSelectLevel();
+  SetStateUI();
+  if (AppOpenAdManager* ads = AppOpenAdManager::Get()) {
+    ads->ShowBanner();
+    ads->AutoShowBannerAdaptive();
+  }
 }
+
+void MenuController::SetStateUI() {
+  if (stateUI != 1) return;
+  AppOpenAdManager* ads = AppOpenAdManager::Get();
+  if (ads) ads->ShowInter("SelectLevel");
+  if (Ref<SelectLevel> list = selectLevel.As<SelectLevel>()) list->OpenMe();
+  if (ads) ads->ActiveNativeAds(false, 0, nullptr);
+}
+
+void MenuController::BtnSetting() { ShowSetting(); }
 
 void MenuController::Update() {}
 
@@ -62,13 +79,21 @@ void MenuController::BtnStart() {
   StartCoroutine(DataParam::WaitForLoading(1));
 }
 
-void MenuController::CheckActiveDisplayNativeAds() {}
+void MenuController::CheckActiveDisplayNativeAds() {
+  auto hidden = [](const Component* panel) { return panel && !panel->GetGameObject()->IsActiveSelf(); };
+  const bool show = hidden(settingPanel.Get()) || hidden(loadingPanel.Get()) || hidden(selectLevel.Get()) ||
+                    hidden(warningInternetPanel.Get());
+  if (!show) return;
+  if (AppOpenAdManager* ads = AppOpenAdManager::Get()) ads->ActiveNativeAds(true, 0, pointNative.Get());
+}
 
 void MenuController::Reflect(TypeBuilder<MenuController>& t) {
   t.Base<UIProperties>()
       .Field("loadingPanel", &MenuController::loadingPanel)
       .Field("textlv", &MenuController::textlv)
-      .Method("BtnStart", &MenuController::BtnStart);
+      .Field("pointNative", &MenuController::pointNative)
+      .Method("BtnStart", &MenuController::BtnStart)
+      .Method("BtnSetting", &MenuController::BtnSetting);
 }
 
 }  // namespace game

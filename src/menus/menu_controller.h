@@ -1,7 +1,7 @@
 #pragma once
-// The main menu screen ("Taptoplay"): shows the player's progress and starts play. This build
-// has the menu's label and play button; settings, the level list and the menu's ads arrive
-// with the menus.
+// The main menu screen ("Taptoplay"): shows the player's progress, starts play, opens the
+// settings, reopens the level list when the player comes back from a level, and places the
+// menu's native ad and banner.
 
 #include "bases/ui_properties.h"
 #include "platform/core/object.h"
@@ -23,6 +23,8 @@ class MenuController : public UIProperties {
 
   platform::Ref<LoadingPanel> loadingPanel;
   platform::Ref<TextNeedTranslate> textlv;
+  /// Where the menu's native ad is placed.
+  platform::Ref<platform::Transform> pointNative;
   /// The level number the label shows (one-based).
   int lv = 1;
 
@@ -33,6 +35,11 @@ class MenuController : public UIProperties {
   void SetTextLv();
   /// The play button: through the loading panel to the gameplay scene one second later.
   void BtnStart();
+  /// The settings button.
+  void BtnSetting();
+  /// Opens the level list (with its interstitial) when the player came back from a level.
+  void SetStateUI();
+  /// Shows the native ad when one of the menu's panels exists and is hidden.
   void CheckActiveDisplayNativeAds();
 
   static void Reflect(platform::TypeBuilder<MenuController>& t);

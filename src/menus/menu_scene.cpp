@@ -8,6 +8,12 @@
 namespace game {
 
 void RegisterMenuScene() {
+  platform::SceneManager::Register(kLogoScene, [] {
+    CreatePersistentObjects();
+    if (!platform::Instantiate(platform::Resources::Load<platform::Prefab>("Scenes/Loading"))) {
+      platform::Log::Error("The logo screen 'Scenes/Loading' could not be built");
+    }
+  });
   platform::SceneManager::Register(kMenuScene, [] {
     CreatePersistentObjects();
     if (!platform::Instantiate(platform::Resources::Load<platform::Prefab>("Scenes/Taptoplay"))) {

@@ -1,11 +1,12 @@
 #pragma once
-// The menu scene "Taptoplay": for now a title, the level reached and a play button.
+// The logo scene "Loading", where a run starts, and the menu scene "Taptoplay".
 
 namespace game {
 
 inline constexpr const char* kMenuScene = "Taptoplay";
+inline constexpr const char* kLogoScene = "Loading";
 
-/// Registers the scene's builder with the current engine.
+/// Registers the builders of the logo and menu scenes with the current engine.
 void RegisterMenuScene();
 
 }  // namespace game

@@ -93,7 +93,7 @@ TEST(ProcessLogTest, AHealthyRunPrintsNoWarningOrErrorAndVerboseShowsTheTraces) 
     const std::string quiet = ConsoleOfRun(false, c.frames, c.level);
     EXPECT_EQ(quiet, "") << "level " << c.level;
   }
-  const std::string verbose = ConsoleOfRun(true, 2);
+  const std::string verbose = ConsoleOfRun(true, 2, 1);
   EXPECT_NE(verbose.find("[debug] ======currentLevel 0"), std::string::npos) << verbose;
   EXPECT_EQ(verbose.find("[error]"), std::string::npos) << verbose;
 }

@@ -64,7 +64,7 @@ std::vector<Term> GameTerms() {
       {"Channel", Room::Button},    {"Close", Room::Button},     {"Ok", Room::Button},
       {"Later", Room::Button},      {"Rate", Room::Button},      {"RateTitle", Room::Line},
       {"RateText", Room::Paragraph}, {"NoInternet", Room::Line}, {"NoInternetText", Room::Paragraph},
-      {"Won", Room::Line},          {"Lost", Room::Line},
+      {"Won", Room::Line},          {"Lost", Room::Line},        {"ChooseLevel", Room::Line},
   };
   // The end panel draws "win" + 1..14 and "lose" + 1..10.
   for (int i = 1; i <= 14; ++i) terms.push_back({"win" + std::to_string(i), Room::Line});
