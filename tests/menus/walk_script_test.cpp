@@ -15,7 +15,7 @@ std::string ConsoleOfWalk() {
   game::AppOptions o;
   o.mode = game::AppOptions::Mode::Headless;
   o.frames = 1560;
-  o.inputFile = std::string(REELHAND_ASSETS_DIR) + "/../scripts/new-player-walk.txt";
+  o.inputFile = std::string(REELHAND_SOURCE_DIR) + "/scripts/new-player-walk.txt";
   o.verbose = true;
   platform::Log::SetConsoleOutput(true);
   testing::internal::CaptureStderr();
