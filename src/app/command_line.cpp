@@ -27,7 +27,7 @@ std::string Usage() {
          "  reelhand                                   play in a window\n"
          "  reelhand --headless [--scene NAME] [--level N] [--frames N] [--input FILE]\n"
          "           [--screenshot PNG | --screenshot-every K --out DIR] [--prefs FILE] [--size WxH]\n"
-         "           [--offline] [--verbose]\n"
+         "           [--offline] [--verbose] [--device FILE]\n"
          "  reelhand --validate-levels [--level N]     a bot plays every level along its hint path\n"
          "options:\n"
          "  --headless            no window; fixed 1/60 s frames; screenshots from an offscreen surface\n"
@@ -40,6 +40,7 @@ std::string Usage() {
          "  --prefs FILE          keep preferences in FILE\n"
          "  --size WxH            window size in points, or the headless surface in pixels (default 540x960)\n"
          "  --offline             report the network as unreachable\n"
+         "  --device FILE         act as the device of profile FILE (assets/Devices/*.json)\n"
          "  --verbose             log everything to the console (by default only warnings and errors)\n"
          "  --validate-levels     play each level as a bot (win along the hint path, then into a hazard);\n"
          "                        with --level N only level N; exit status 1 when any level fails\n";
@@ -76,6 +77,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       if (!value(out.screenshot)) return fail("--screenshot needs a PNG file name");
     } else if (arg == "--out") {
       if (!value(out.outDir)) return fail("--out needs a folder");
+    } else if (arg == "--device") {
+      if (!value(out.deviceFile)) return fail("--device needs a device profile file");
     } else if (arg == "--prefs") {
       if (!value(out.prefsFile)) return fail("--prefs needs a file");
     } else if (arg == "--level") {

@@ -14,6 +14,7 @@
 #include "gameplay/tags.h"
 #include "menus/menu_scene.h"
 #include "menus/menus_module.h"
+#include "navigation/navigation_module.h"
 #include "platform/audio/audio_module.h"
 #include "platform/core/engine.h"
 #include "platform/core/project_settings.h"
@@ -52,6 +53,7 @@ void RegisterGameTypes(ComponentRegistry& r) {
   game::RegisterAudioComponents(r);
   RegisterMenusComponents(r);
   RegisterGameplayComponents(r);
+  RegisterNavigationComponents(r);
 }
 
 void InstallBaseHooks() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/game_registration.h"
+#include "navigation/device_profile.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
@@ -61,6 +62,9 @@ TEST(EveryAssetTest, EveryFileLoadsAsWhatItIs) {
       ok = static_cast<bool>(Resources::Cache().Load<SkeletonData>(path, &error));
     } else if (StartsWith(path, "Localization/") || StartsWith(path, "TextAsset/")) {
       ok = static_cast<bool>(Resources::Cache().Load<TextAsset>(path, &error));  // read by their own loaders' tests
+    } else if (StartsWith(path, "Devices/")) {
+      game::ProfileDevice::Values device;  // device profiles for --device
+      ok = game::ProfileDevice::Load(file.string(), device, &error);
     } else if (ext == ".json") {
       ok = static_cast<bool>(Resources::Cache().Load<Prefab>(path, &error));
     } else {
