@@ -15,6 +15,7 @@
 #include "menus/menu_scene.h"
 #include "menus/menus_module.h"
 #include "navigation/navigation_module.h"
+#include "ui_animation/ui_animation_module.h"
 #include "platform/audio/audio_module.h"
 #include "platform/core/engine.h"
 #include "platform/core/project_settings.h"
@@ -54,6 +55,7 @@ void RegisterGameTypes(ComponentRegistry& r) {
   RegisterMenusComponents(r);
   RegisterGameplayComponents(r);
   RegisterNavigationComponents(r);
+  RegisterUiAnimationComponents(r);
 }
 
 void InstallBaseHooks() {
