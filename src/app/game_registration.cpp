@@ -15,6 +15,7 @@
 #include "menus/menu_scene.h"
 #include "menus/menus_module.h"
 #include "navigation/navigation_module.h"
+#include "navigation/sample_controllers.h"
 #include "ui_animation/ui_animation_module.h"
 #include "platform/audio/audio_module.h"
 #include "platform/core/engine.h"
@@ -96,6 +97,7 @@ void InstallGame(Engine& engine) {
   for (int layer = 0; layer < 32; ++layer) Physics2D::IgnoreLayerCollision(tags::kRopeOnlyLayer, layer, true);
   RegisterGameplayScene();
   RegisterMenuScene();
+  RegisterNavigationSampleScenes();
 }
 
 }  // namespace game
