@@ -3,6 +3,10 @@
 #include "navigation/controller.h"
 #include "navigation/manager_object.h"
 #include "navigation/scene_animation.h"
+#include "navigation/tab_bar.h"
+#include "navigation/tab_button.h"
+#include "navigation/tab_controller.h"
+#include "navigation/tab_sub_controller.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/resources.h"
@@ -57,6 +61,10 @@ void RegisterNavigationComponents(platform::ComponentRegistry& registry) {
   registry.Add<ManagerObject>("ManagerObject");
   registry.Add<CameraDestroyer>("CameraDestroyer");
   registry.Add<DontChangeCanvasCamera>("DontChangeCanvasCamera");
+  registry.Add<TabButton>("TabButton");
+  registry.Add<TabBar>("TabBar");
+  registry.Add<TabSubController>("TabSubController");
+  registry.Add<TabController>("TabController").Method("OnSelectionChangeEndEvent", &TabController::OnSelectionChangeEndEvent);
   platform::Resources::RegisterPrefab("ManagerObject", BuildManagerObject);
 }
 
