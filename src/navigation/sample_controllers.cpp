@@ -3,6 +3,7 @@
 #include "navigation/manager.h"
 #include "platform/core/log.h"
 #include "platform/ui/text.h"
+#include "ui_animation/kel_object.h"
 
 namespace game {
 
@@ -22,7 +23,10 @@ void DTopController::OnButtonTap() {
 }
 
 void DTopController::OnSelectTap() { Manager::Add("DSelect"); }
-void DTopController::OnActive(const std::any&) { Log::Debug("{} OnActive", SceneName()); }
+void DTopController::OnActive(const std::any&) {
+  if (m_Title) m_Title->Show();
+  Log::Debug("{} OnActive", SceneName());
+}
 void DTopController::OnShown() { Log::Debug("{} OnShown", SceneName()); }
 void DTopController::OnHidden() { Log::Debug("{} OnHidden", SceneName()); }
 void DTopController::OnReFocus() { Log::Debug("{} OnReFocus", SceneName()); }

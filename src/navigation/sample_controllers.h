@@ -16,6 +16,8 @@ class Text;
 
 namespace game {
 
+class KelObject;
+
 /// The sample's start: after a second it names the loading screen and opens "DTop".
 class DMain : public platform::Component {
  public:
@@ -28,6 +30,8 @@ class DMain : public platform::Component {
 class DTopController : public Controller {
  public:
   static constexpr const char* SCENE_NAME = "DTop";
+  /// The title, which drops in each time the screen becomes active.
+  platform::Ref<KelObject> m_Title;
   std::string SceneName() override { return SCENE_NAME; }
   /// Opens two pop-ups, "Popup1" and "Popup2".
   void OnButtonTap();

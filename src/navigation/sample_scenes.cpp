@@ -19,6 +19,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "ui_animation/kel_animation_kinds.h"
+#include "ui_animation/kel_object.h"
 
 namespace game {
 
@@ -140,7 +142,16 @@ void BuildStart() {
 void BuildTop() {
   DTopController* c = nullptr;
   GameObject* panel = MakeScreen("DTop", c, Type::None, kCream, true);
-  Label("DTop", panel->GetTransform(), {1000, 200}, {0, 560}, 120, kInk);
+  // The title drops in and fades up through the interface animation components.
+  GameObject* title = Element("Title", panel->GetTransform(), {1000, 200}, {0, 560});
+  title->SetActive(false);
+  Label("DTop", title->GetTransform(), {1000, 200}, {0, 0}, 120, kInk);
+  title->AddComponent<KelAnimationFade>();
+  auto* drop = title->AddComponent<KelAnimationMove>();
+  drop->m_Start = {0, 760};
+  drop->m_End = {0, 560};
+  c->m_Title = title->AddComponent<KelObject>();
+  title->SetActive(true);
   Label("the main screen", panel->GetTransform(), {1000, 100}, {0, 430}, 48, kTeal);
   AddButton("Pop-ups", panel->GetTransform(), {0, 100}, kCoral, Call(c, &DTopController::OnButtonTap));
   AddButton("Select", panel->GetTransform(), {0, -150}, kTeal, Call(c, &DTopController::OnSelectTap));
