@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/statics.h"
 
@@ -67,6 +68,8 @@ class ProfileDevice : public DeviceProfile {
   explicit ProfileDevice(Values values) : values_(std::move(values)) {}
   /// Reads a profile file; false with a one-line reason in `error` for a missing or bad file.
   static bool Load(const std::string& file, Values& out, std::string* error);
+  /// Reads profile text; false with a reason in `error` (and `out` untouched) for bad text.
+  static bool Parse(std::string_view text, Values& out, std::string* error);
 
   const Values& GetValues() const { return values_; }
   int GetSdkInt() override { return values_.apiLevel; }
