@@ -15,10 +15,11 @@ declare -A corpora=(
   [level_catalogue]="$root/assets/TextAsset"
   [prefab]="$root/assets/Levels $root/assets/Persistent $root/assets/Scenes"
   [input_script]="$root/scripts"
+  [device_profile]="$root/assets/Devices"
 )
 
 status=0
-for target in save_record preferences level_catalogue prefab input_script; do
+for target in save_record preferences level_catalogue prefab input_script device_profile; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus" "$build/crashes/$target"
   echo "fuzz: $target for ${seconds}s"

@@ -11,6 +11,7 @@
 #include "app/input_script.h"
 #include "app/screen_shake_vibration.h"
 #include "gameplay/level_validator.h"
+#include "navigation/device_profile.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_system.h"
 #include "platform/backend/png_file.h"
@@ -140,6 +141,8 @@ int RunApp(const AppOptions& options, std::string* error) {
   if (const std::string kind = NotAPlainFile(options.prefsFile); !options.prefsFile.empty() && !kind.empty()) {
     return Fail(error, "the preferences file '" + options.prefsFile + "' is " + kind + ", not a file"), kExitUsage;
   }
+  ProfileDevice::Values deviceProfile;  // a plain phone unless --device names a profile
+  if (!options.deviceFile.empty() && !ProfileDevice::Load(options.deviceFile, deviceProfile, error)) return kExitUsage;
   if (!options.outDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options.outDir, ec);
@@ -173,6 +176,7 @@ int RunApp(const AppOptions& options, std::string* error) {
   auto engine = std::make_unique<Engine>(settings);
   InstallPreferences(*engine, options);
   InstallLocalServices(options);
+  Device::service.Install(std::make_shared<ProfileDevice>(deviceProfile));
   if (!headless) {
     std::string audioError;
     if (auto audio = platform->OpenAudio(&audioError)) {

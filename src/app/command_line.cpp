@@ -27,7 +27,7 @@ std::string Usage() {
          "  reelhand                                   play in a window\n"
          "  reelhand --headless [--scene NAME] [--level N] [--frames N] [--input FILE]\n"
          "           [--screenshot PNG | --screenshot-every K --out DIR] [--prefs FILE] [--size WxH]\n"
-         "           [--offline] [--verbose] [--assets DIR] [--services FILE]\n"
+         "           [--offline] [--verbose] [--assets DIR] [--services FILE] [--device FILE]\n"
          "  reelhand --validate-levels [--level N]     a bot plays every level along its hint path\n"
          "options:\n"
          "  --headless            no window; fixed 1/60 s frames; screenshots from an offscreen surface\n"
@@ -41,6 +41,7 @@ std::string Usage() {
          "  --size WxH            window size in points, or the headless surface in pixels (default 540x960)\n"
          "  --offline             report the network as unreachable\n"
          "  --services FILE       services settings (app id, upload and remote-config addresses)\n"
+         "  --device FILE         act as the device of profile FILE (assets/Devices/*.json)\n"
          "  --verbose             log everything to the console (by default only warnings and errors)\n"
          "  --assets DIR          read levels, sprites, sounds and fonts from DIR (default: the\n"
          "                        share/reelhand/assets found next to the program)\n"
@@ -83,6 +84,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       if (!value(out.outDir)) return fail("--out needs a folder");
     } else if (arg == "--assets") {
       if (!value(out.assetsDir)) return fail("--assets needs a folder");
+    } else if (arg == "--device") {
+      if (!value(out.deviceFile)) return fail("--device needs a device profile file");
     } else if (arg == "--prefs") {
       if (!value(out.prefsFile)) return fail("--prefs needs a file");
     } else if (arg == "--level") {

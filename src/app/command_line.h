@@ -43,6 +43,8 @@ struct AppOptions {
   bool offline = false;
   /// The console shows every log line (traces too), not only warnings and errors.
   bool verbose = false;
+  /// A device profile (API level, safe area, banner heights); empty is a plain phone.
+  std::string deviceFile;
   /// Print the usage and exit.
   bool help = false;
 };

@@ -17,6 +17,9 @@
 #include "menus/menu_scene.h"
 #include "menus/select_hand.h"
 #include "menus/menus_module.h"
+#include "navigation/navigation_module.h"
+#include "navigation/sample_controllers.h"
+#include "ui_animation/ui_animation_module.h"
 #include "platform/audio/audio_module.h"
 #include "platform/core/engine.h"
 #include "platform/core/project_settings.h"
@@ -56,6 +59,8 @@ void RegisterGameTypes(ComponentRegistry& r) {
   game::RegisterAudioComponents(r);
   RegisterMenusComponents(r);
   RegisterGameplayComponents(r);
+  RegisterNavigationComponents(r);
+  RegisterUiAnimationComponents(r);
 }
 
 void InstallBaseHooks() {
@@ -107,6 +112,7 @@ void InstallGame(Engine& engine) {
   for (int layer = 0; layer < 32; ++layer) Physics2D::IgnoreLayerCollision(tags::kRopeOnlyLayer, layer, true);
   RegisterGameplayScene();
   RegisterMenuScene();
+  RegisterNavigationSampleScenes();
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@ class ComponentRegistry;
 
 namespace game {
 
-/// Registers MusicController.
+/// Registers MusicController, AudioManager and ButtonAudio.
 void RegisterAudioComponents(platform::ComponentRegistry& registry);
 
 }  // namespace game

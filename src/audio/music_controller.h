@@ -1,7 +1,8 @@
 #pragma once
 // The game's own sound player: the background music, one source for every effect and one for
 // the hand's collision sound, with a dedicated operation per effect. It applies the player's
-// music and sound switches from the save record.
+// music and sound switches from the save record. It owns every sound of the game's own
+// scenes; the AudioManager starts no music while this controller is registered.
 
 #include <memory>
 

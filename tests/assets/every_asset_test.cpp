@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/game_registration.h"
+#include "navigation/device_profile.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
@@ -74,6 +75,9 @@ TEST(EveryAssetTest, EveryFileLoadsAsWhatItIs) {
       std::ifstream in(file);
       std::map<std::string, std::string> values;
       ok = LocalRemoteConfig::ParseDocument(std::string(std::istreambuf_iterator<char>(in), {}), values, &error);
+    } else if (StartsWith(path, "Devices/")) {
+      game::ProfileDevice::Values device;  // device profiles for --device
+      ok = game::ProfileDevice::Load(file.string(), device, &error);
     } else if (ext == ".json") {
       ok = static_cast<bool>(Resources::Cache().Load<Prefab>(path, &error));
     } else {

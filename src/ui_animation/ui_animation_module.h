@@ -1,0 +1,13 @@
+#pragma once
+// Registration of the interface animation components, so scenes and prefabs can name them.
+
+namespace platform {
+class ComponentRegistry;
+}
+
+namespace game {
+
+/// Registers KelObject, every KelAnimation kind and AnimatorFlags.
+void RegisterUiAnimationComponents(platform::ComponentRegistry& registry);
+
+}  // namespace game
