@@ -37,6 +37,21 @@ class MyFirebase : public platform::Component {
   static void WIN_LEVEL_EVENT(int value);
   /// The gameplay screen settled the level as lost.
   static void LOSE_LEVEL_EVENT(int value);
+  /// Minimum seconds between interstitials.
+  static inline platform::Static<float> timeDelayShowAds{60.0f};
+  /// Minimum seconds after the collapsible banner was collapsed before it is asked for again.
+  static inline platform::Static<float> timeDelayShowCollapsibleBanner{60.0f};
+  /// Ad events: interstitial shown and closed, rewarded show issued, shown and rewarded,
+  /// app-open shown, banner shown; each value is the placement name.
+  static void SUM_INTER_ALL_GAME(const std::string& value);
+  static void SUM_INTER_ALL_GAME_SUCCESS(const std::string& value);
+  static void SUM_VIDEO_CLICK();
+  static void SUM_VIDEO_SHOW_NAME(const std::string& value);
+  static void SUM_VIDEO_SHOW_SUCCESS_NAME(const std::string& value);
+  static void SUM_OPENADS_ALL_GAME(const std::string& value);
+  static void SUM_BANNER_ALL_GAME_SUCCESS();
+  /// The banner's paid revenue, "ad_impression" straight to the main service (value in USD).
+  static void AdImpression(double value);
   /// The zero-fill prefix of a level number: "00" below 10, "0" below 100, else none.
   static std::string ZeroFill(int value);
 
