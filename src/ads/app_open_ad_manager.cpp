@@ -52,6 +52,34 @@ void AppOpenAdManager::Awake() {
   platform::DontDestroyOnLoad(GetGameObject());
   // Native panels park hidden under the first child, so they ride along across scenes.
   if (GetTransform()->GetChildCount() == 0) platform::GameObject::Create("NativeParking", GetTransform());
+  if (nativeAds.empty()) BuildNativeSlot();
+}
+
+void AppOpenAdManager::BuildNativeSlot() {
+  // Slot 0 is the game's own drawing of a native ad: icon, headline, body and call to action.
+  auto prefab = platform::Resources::Load<platform::Prefab>("Ads/NativePanel");
+  if (!prefab) return;  // a build without the panel art shows no native ad
+  platform::GameObject* panel = prefab->Instantiate(NativeParking());
+  ERR_FAIL_IF(!panel, "the native panel 'Ads/NativePanel' could not be built");
+  platform::Transform* root = panel->GetTransform();
+  auto find = [root]<class T>(const char* path) -> platform::Ref<T> {
+    platform::Transform* child = root->Find(path);
+    return platform::Ref<T>(child ? child->GetGameObject()->GetComponent<T>() : nullptr);
+  };
+  NativeAdsInfo slot;
+  slot.panel = platform::Ref<platform::GameObject>(panel);
+  slot.adIcon = find.template operator()<platform::RawImage>("Icon");
+  slot.adChoices = find.template operator()<platform::RawImage>("AdChoices");
+  slot.adHeadlineText = find.template operator()<platform::Text>("Headline");
+  slot.adBodyText = find.template operator()<platform::Text>("Body");
+  slot.adCallToActionText = find.template operator()<platform::Text>("CallToAction/Label");
+  slot.nativeId = "house-native";
+  slot.adIconTexture = platform::Resources::Load<platform::Sprite>("Ads/house_icon");
+  slot.adChoicesTexture = platform::Resources::Load<platform::Sprite>("Ads/ad_choices");
+  if (platform::RawImage* icon = slot.adIcon.Get()) icon->texture = slot.adIconTexture;
+  if (platform::RawImage* choices = slot.adChoices.Get()) choices->texture = slot.adChoicesTexture;
+  panel->SetActive(false);
+  nativeAds.push_back(std::move(slot));
 }
 
 void AppOpenAdManager::OnEnable() {

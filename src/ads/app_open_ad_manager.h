@@ -130,6 +130,7 @@ class AppOpenAdManager : public platform::Component {
   static void Reflect(platform::TypeBuilder<AppOpenAdManager>& t);
 
  private:
+  void BuildNativeSlot();
   void SetupFormat(platform::AdFormat format);
   void OnInterstitial(const platform::AdEvent& e);
   void OnRewarded(const platform::AdEvent& e);

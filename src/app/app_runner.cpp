@@ -116,8 +116,12 @@ bool RunWindow(Engine& engine, SdlPlatform& platform, const AppOptions& options,
 // above every scene, built once the game's components are registered.
 static std::weak_ptr<game::HouseAdNetwork> houseAds;
 
-static void InstallHouseAds(const std::string& mode, bool eea) {
-  WallClock::service.Install(std::make_shared<SystemWallClock>());
+static void InstallHouseAds(const std::string& mode, bool eea, bool headless) {
+  if (headless) {
+    WallClock::service.Install(std::make_shared<SteppedWallClock>());
+  } else {
+    WallClock::service.Install(std::make_shared<SystemWallClock>());
+  }
   game::HouseAdSettings settings;
   if (auto file = Resources::Load<TextAsset>("TextAsset/AdNetwork"); !file || !settings.Parse(file->GetText())) {
     Log::Error("the ad network settings 'TextAsset/AdNetwork' are missing or unreadable; using the defaults");
@@ -139,7 +143,7 @@ void InstallLocalServices(const AppOptions& options) {
   } else {
     Browser::service.Install(std::make_shared<HeadlessUrlOpener>());
   }
-  InstallHouseAds(options.ads, options.consentGeography == "eea");
+  InstallHouseAds(options.ads, options.consentGeography == "eea", options.mode != AppOptions::Mode::Window);
 }
 
 ProcessLogScope::ProcessLogScope(const AppOptions& options)

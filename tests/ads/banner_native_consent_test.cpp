@@ -91,7 +91,7 @@ class NativeTest : public AdsTest {
     slot.panel = Ref<GameObject>(panel);
     slot.adHeadlineText = Ref<Text>(headline);
     slot.nativeId = "house-native";
-    ads->nativeAds.push_back(slot);
+    ads->nativeAds.assign(1, slot);  // in place of the panel the manager built from its prefab
     ads->InitAdsAfterGDPR();
     network->FinishInit();
   }

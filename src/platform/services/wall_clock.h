@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/statics.h"
+#include "platform/core/time.h"
 
 namespace platform {
 
@@ -22,6 +23,20 @@ class WallClockService {
 class SystemWallClock : public WallClockService {
  public:
   TimePoint Now() override { return std::chrono::system_clock::now(); }
+};
+
+/// A headless run's clock: the moment the run started plus the engine's stepped real time, so
+/// a scripted run sees ad intervals pass exactly as it would at that pace, and replays alike.
+class SteppedWallClock : public WallClockService {
+ public:
+  SteppedWallClock() : start_(std::chrono::system_clock::now()) {}
+  TimePoint Now() override {
+    const double seconds = Time::GetRealtimeSinceStartup();
+    return start_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
+  }
+
+ private:
+  TimePoint start_;
 };
 
 /// The wall clock of this run.
