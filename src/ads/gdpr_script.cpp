@@ -62,6 +62,7 @@ void GDPRScript::OnFormLoaded(std::shared_ptr<platform::ConsentForm> form, const
   _consentForm = std::move(form);
   const ConsentStatus status = Consent().GetConsentStatus();
   if (status == ConsentStatus::Required) {
+    askedThisLaunch_ = true;
     platform::Ref<GDPRScript> self(this);
     _consentForm->Show([self](const std::string& dismissError) {
       if (GDPRScript* script = self.Get()) {
@@ -88,6 +89,31 @@ void GDPRScript::OnDismissed(const std::string& error) {
   Log::Debug("consent: form dismissed, status {}, ads may be requested: {}",
              platform::ConsentStatusName(Consent().GetConsentStatus()), Consent().CanRequestAds());
   if (!error.empty()) Log::Debug("consent: dismissal error: {}", error);
+}
+
+bool GDPRScript::PrivacyOptionsRequired() {
+  return askedThisLaunch_ || (Consent().IsConsentFormAvailable() && Consent().GetConsentStatus() == ConsentStatus::Obtained);
+}
+
+void GDPRScript::ShowPrivacyOptionsForm(std::function<void()> closed) {
+  if (!PrivacyOptionsRequired()) {
+    if (closed) closed();
+    return;
+  }
+  Consent().LoadConsentForm([closed](std::shared_ptr<platform::ConsentForm> form, const std::string& error) {
+    if (!form) {
+      Log::Debug("consent: privacy options form failed to load: {}", error);
+      if (closed) closed();
+      return;
+    }
+    const float before = platform::Time::GetTimeScale();
+    platform::Time::SetTimeScale(0);
+    form->Show([closed, before](const std::string& dismissError) {
+      platform::Time::SetTimeScale(before);
+      if (!dismissError.empty()) Log::Debug("consent: privacy options dismissal error: {}", dismissError);
+      if (closed) closed();
+    });
+  });
 }
 
 void GDPRScript::Reflect(platform::TypeBuilder<GDPRScript>& t) { t.Field("testDeviceIds", &GDPRScript::testDeviceIds); }

@@ -216,3 +216,30 @@ TEST_F(ConsentTest, ARequiredFormStopsGameTimeUntilDismissed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConsentTest, ThePrivacyOptionsEntryShowsTheFormAgainOnlyWhereConsentWasAsked) {
+  consent->formAvailable = false;
+  consent->status = platform::ConsentStatus::NotRequired;
+  consent->FinishUpdate();
+  EXPECT_FALSE(game::GDPRScript::PrivacyOptionsRequired());
+  bool closed = false;
+  game::GDPRScript::ShowPrivacyOptionsForm([&] { closed = true; });
+  EXPECT_TRUE(closed) << "nothing to show";
+  EXPECT_EQ(consent->formLoads, 0);
+
+  consent->formAvailable = true;
+  consent->status = platform::ConsentStatus::Obtained;  // chosen at an earlier launch
+  ASSERT_TRUE(game::GDPRScript::PrivacyOptionsRequired());
+  closed = false;
+  game::GDPRScript::ShowPrivacyOptionsForm([&] { closed = true; });
+  consent->FinishLoad();
+  EXPECT_EQ(consent->form->shows, 1);
+  EXPECT_EQ(platform::Time::GetTimeScale(), 0.0f);
+  consent->form->Dismiss();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(platform::Time::GetTimeScale(), 1.0f);
+}
+
+}  // namespace
