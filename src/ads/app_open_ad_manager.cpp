@@ -402,7 +402,8 @@ void AppOpenAdManager::OnNativeLoaded(int /*loader*/, const platform::NativeAdCo
     return fallback;
   };
   if (platform::RawImage* icon = slot.adIcon.Get()) icon->texture = image(ad.iconPath, slot.adIconTexture);
-  if (platform::RawImage* choices = slot.adChoices.Get()) choices->texture = image(ad.adChoicesPath, slot.adChoicesTexture);
+  if (platform::RawImage* choices = slot.adChoices.Get())
+    choices->texture = image(ad.adChoicesPath, slot.adChoicesTexture);
   if (platform::Text* headline = slot.adHeadlineText.Get()) headline->SetText(ad.headline);
   if (platform::Text* cta = slot.adCallToActionText.Get()) cta->SetText(ad.callToAction);
   if (platform::Text* body = slot.adBodyText.Get()) body->SetText(ad.body);

@@ -92,7 +92,8 @@ void GDPRScript::OnDismissed(const std::string& error) {
 }
 
 bool GDPRScript::PrivacyOptionsRequired() {
-  return askedThisLaunch_ || (Consent().IsConsentFormAvailable() && Consent().GetConsentStatus() == ConsentStatus::Obtained);
+  return askedThisLaunch_ ||
+         (Consent().IsConsentFormAvailable() && Consent().GetConsentStatus() == ConsentStatus::Obtained);
 }
 
 void GDPRScript::ShowPrivacyOptionsForm(std::function<void()> closed) {

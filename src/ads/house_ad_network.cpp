@@ -161,15 +161,17 @@ void HouseAdNetwork::Show(AdFormat format, const std::string& unitId) {
   Slot& slot = slots_[format];
   slot.ready = false;
   if (settings_.failDisplay || !overlay_) {
-    platform::MainThreadQueue::Main().Post([this, format] { Deliver(format, AdNotification::DisplayFailed, "display failed"); });
+    platform::MainThreadQueue::Main().Post(
+        [this, format] { Deliver(format, AdNotification::DisplayFailed, "display failed"); });
     return;
   }
   showing_ = true;
   showingFormat_ = format;
   showingAd_ = slot.ad;
   const bool rewarded = format == AdFormat::Rewarded;
-  const float closeAfter = rewarded ? settings_.rewardedLength
-                           : format == AdFormat::AppOpen ? 0.0f : settings_.interstitialCountdown;
+  const float closeAfter = rewarded                      ? settings_.rewardedLength
+                           : format == AdFormat::AppOpen ? 0.0f
+                                                         : settings_.interstitialCountdown;
   overlay_->ShowFullScreen(showingAd_, closeAfter, rewarded);
   // The ad's activity covers the game's, as on a phone: the game is paused first.
   if (platform::Engine::HasCurrent()) platform::Engine::Current().QueueInput(platform::InputEvent::Pause(true));
@@ -333,7 +335,8 @@ void HouseConsent::Update(const platform::ConsentRequestParameters& parameters,
   });
 }
 
-void HouseConsent::LoadConsentForm(std::function<void(std::shared_ptr<platform::ConsentForm>, const std::string&)> done) {
+void HouseConsent::LoadConsentForm(
+    std::function<void(std::shared_ptr<platform::ConsentForm>, const std::string&)> done) {
   platform::MainThreadQueue::Main().Post([done = std::move(done)] {
     if (done) done(std::make_shared<HouseConsentForm>(), "");
   });
@@ -341,7 +344,8 @@ void HouseConsent::LoadConsentForm(std::function<void(std::shared_ptr<platform::
 
 platform::ConsentStatus HouseConsent::GetConsentStatus() {
   if (!eea_) return platform::ConsentStatus::NotRequired;
-  return platform::PlayerPrefs::HasKey(kChoiceKey) ? platform::ConsentStatus::Obtained : platform::ConsentStatus::Required;
+  return platform::PlayerPrefs::HasKey(kChoiceKey) ? platform::ConsentStatus::Obtained
+                                                   : platform::ConsentStatus::Required;
 }
 
 bool HouseConsent::CanRequestAds() { return GetConsentStatus() != platform::ConsentStatus::Required; }
@@ -352,8 +356,8 @@ void HouseConsent::StoreChoice(bool consent) {
   // Ten purposes, one digit each; a refusal keeps only what serving any ad needs (none here).
   platform::PlayerPrefs::SetString("IABTCF_PurposeConsents", consent ? "1111111111" : "0000000000");
   // A local record of the choice in the key's place; our own network is its only reader.
-  platform::PlayerPrefs::SetString("IABTCF_TCString", consent ? "reelhand-local.consent.1111111111"
-                                                              : "reelhand-local.consent.0000000000");
+  platform::PlayerPrefs::SetString("IABTCF_TCString",
+                                   consent ? "reelhand-local.consent.1111111111" : "reelhand-local.consent.0000000000");
   platform::PlayerPrefs::Save();
 }
 

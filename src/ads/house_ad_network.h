@@ -76,7 +76,8 @@ class HouseAdNetwork : public platform::MediationSdkService, public platform::Ad
   void ShowBanner() override;
   void HideBanner() override;
   void DestroyBanner() override;
-  int LoadNative(const std::string& unitId, const platform::AdRequest& request, platform::NativeListener listener) override;
+  int LoadNative(const std::string& unitId, const platform::AdRequest& request,
+                 platform::NativeListener listener) override;
   void RegisterNativeView(int adId, const std::string& part, const std::string& objectName) override;
   void DestroyNative(int adId) override;
 
@@ -145,7 +146,8 @@ class HouseConsent : public platform::ConsentSdkService {
   /// geography of a request apply to this device.
   explicit HouseConsent(bool eea, std::string deviceId = "REELHAND-DESKTOP");
 
-  void Update(const platform::ConsentRequestParameters& parameters, std::function<void(const std::string&)> done) override;
+  void Update(const platform::ConsentRequestParameters& parameters,
+              std::function<void(const std::string&)> done) override;
   bool IsConsentFormAvailable() override { return eea_; }
   void LoadConsentForm(std::function<void(std::shared_ptr<platform::ConsentForm>, const std::string&)> done) override;
   platform::ConsentStatus GetConsentStatus() override;

@@ -30,7 +30,9 @@ void MyFirebase::WIN_LEVEL_EVENT(int value) { Log::Debug("analytics: win_level_{
 
 void MyFirebase::LOSE_LEVEL_EVENT(int value) { Log::Debug("analytics: lose_level_{}{}", ZeroFill(value), value); }
 
-void MyFirebase::SUM_INTER_ALL_GAME(const std::string& value) { Log::Debug("analytics: inter_show_all_game_{}", value); }
+void MyFirebase::SUM_INTER_ALL_GAME(const std::string& value) {
+  Log::Debug("analytics: inter_show_all_game_{}", value);
+}
 
 void MyFirebase::SUM_INTER_ALL_GAME_SUCCESS(const std::string& value) {
   Log::Debug("analytics: inter_show_all_game_sucess_{}", value);
@@ -38,7 +40,9 @@ void MyFirebase::SUM_INTER_ALL_GAME_SUCCESS(const std::string& value) {
 
 void MyFirebase::SUM_VIDEO_CLICK() { Log::Debug("analytics: video_click_all_game"); }
 
-void MyFirebase::SUM_VIDEO_SHOW_NAME(const std::string& value) { Log::Debug("analytics: video_show_all_game_{}", value); }
+void MyFirebase::SUM_VIDEO_SHOW_NAME(const std::string& value) {
+  Log::Debug("analytics: video_show_all_game_{}", value);
+}
 
 void MyFirebase::SUM_VIDEO_SHOW_SUCCESS_NAME(const std::string& value) {
   Log::Debug("analytics: video_show_all_game_sucess_{}", value);

@@ -72,7 +72,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
     } else if (arg == "--offline") {
       out.offline = true;
     } else if (arg == "--ads") {
-      if (!value(out.ads) || (out.ads != "fill" && out.ads != "nofill" && out.ads != "slow" && out.ads != "fail-display")) {
+      if (!value(out.ads)) return fail("--ads needs fill, nofill, slow or fail-display");
+      if (out.ads != "fill" && out.ads != "nofill" && out.ads != "slow" && out.ads != "fail-display") {
         return fail("--ads needs fill, nofill, slow or fail-display");
       }
     } else if (arg == "--consent-geography") {

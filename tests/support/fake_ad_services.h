@@ -40,7 +40,9 @@ class FakeMediationSdk : public platform::MediationSdkService {
 
   void SetSdkKey(const std::string& key) override { sdkKey = key; }
   void Initialize(std::function<void()> done) override { initialized = std::move(done); }
-  void Subscribe(platform::AdFormat format, Handler handler) override { handlers[format].push_back(std::move(handler)); }
+  void Subscribe(platform::AdFormat format, Handler handler) override {
+    handlers[format].push_back(std::move(handler));
+  }
   void Load(platform::AdFormat format, const std::string& unitId) override {
     ++loads[format];
     loadedUnits.push_back(unitId);

@@ -41,10 +41,12 @@ class ConsentSdkService {
  public:
   virtual ~ConsentSdkService() = default;
   /// Refreshes what the SDK knows; `done` gets an error text, empty for none.
-  virtual void Update(const ConsentRequestParameters& parameters, std::function<void(const std::string& error)> done) = 0;
+  virtual void Update(const ConsentRequestParameters& parameters,
+                      std::function<void(const std::string& error)> done) = 0;
   virtual bool IsConsentFormAvailable() = 0;
   /// Loads the form; `done` gets the form, or null and an error text.
-  virtual void LoadConsentForm(std::function<void(std::shared_ptr<ConsentForm> form, const std::string& error)> done) = 0;
+  virtual void LoadConsentForm(
+      std::function<void(std::shared_ptr<ConsentForm> form, const std::string& error)> done) = 0;
   virtual ConsentStatus GetConsentStatus() = 0;
   /// Whether ads may be requested under the stored choice.
   virtual bool CanRequestAds() = 0;

@@ -17,7 +17,16 @@ namespace platform {
 enum class AdFormat { Interstitial, Rewarded, AppOpen };
 
 /// What a full-screen ad reports about itself.
-enum class AdNotification { Loaded, LoadFailed, Displayed, DisplayFailed, Clicked, Hidden, RewardReceived, RevenuePaid };
+enum class AdNotification {
+  Loaded,
+  LoadFailed,
+  Displayed,
+  DisplayFailed,
+  Clicked,
+  Hidden,
+  RewardReceived,
+  RevenuePaid
+};
 
 /// One notification with the unit it is about; `error` is set for the two failures, the reward
 /// fields for a reward, `revenueMicros` for paid revenue.

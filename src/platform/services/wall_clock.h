@@ -32,7 +32,8 @@ class SteppedWallClock : public WallClockService {
   SteppedWallClock() : start_(std::chrono::system_clock::now()) {}
   TimePoint Now() override {
     const double seconds = Time::GetRealtimeSinceStartup();
-    return start_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
+    return start_ +
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
   }
 
  private:
