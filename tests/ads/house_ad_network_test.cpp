@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/app_open_ad_manager.h"
 #include "ads/house_ad_network.h"
 #include "ads/house_ad_overlay.h"
 #include "app/game_registration.h"
@@ -14,6 +15,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/preferences.h"
 #include "platform/services/url_opener.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/text.h"
 #include "support/fake_ad_services.h"
 #include "support/fake_services.h"
 #include "support/test_support.h"
@@ -217,6 +220,32 @@ TEST_F(HouseAdNetworkTest, TheConsentFormShowsOnTheOverlayAndStoresTheChoice) {
   EXPECT_FALSE(overlay->consentPanel->IsActiveSelf());
   EXPECT_EQ(PlayerPrefs::GetString("IABTCF_PurposeConsents"), "1111111111");
   EXPECT_TRUE(consent.CanRequestAds());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HouseAdNetworkTest, TheManagersOwnNativePanelShowsTheDeliveredAd) {
+  HouseAdSettings s = Quick();
+  s.ads = {
+      {"Ads/house_kitchen", "Ads/house_icon", "Reelhand: the kitchen", "Bring the cake home.", "Play now", "", false}};
+  Start(s);
+  AdNetworkSdk::service.Install(network);
+  auto* ads = GameObject::Create("AppOpenAdManager")->AddComponent<game::AppOpenAdManager>();
+  ASSERT_EQ(ads->nativeAds.size(), 1u);
+  const game::NativeAdsInfo& slot = ads->nativeAds[0];
+  ASSERT_TRUE(slot.panel && slot.adIcon && slot.adChoices && slot.adHeadlineText && slot.adBodyText &&
+              slot.adCallToActionText);
+  EXPECT_EQ(slot.panel->GetTransform()->GetParent(), ads->NativeParking());
+  EXPECT_FALSE(slot.panel->IsActiveSelf());
+  EXPECT_TRUE(slot.adIcon->texture) << "the fallback icon until an ad comes";
+  ads->InitAdsAfterGDPR();
+  engine().StepSeconds(1.2f);
+  EXPECT_TRUE(slot.loaded);
+  EXPECT_EQ(slot.adHeadlineText->GetText(), "Reelhand: the kitchen");
+  EXPECT_EQ(slot.adBodyText->GetText(), "Bring the cake home.");
+  EXPECT_EQ(slot.adCallToActionText->GetText(), "Play now");
 }
 
 }  // namespace
