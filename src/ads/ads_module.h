@@ -7,7 +7,7 @@ class ComponentRegistry;
 
 namespace game {
 
-/// Registers AppOpenAdManager.
+/// Registers AppOpenAdManager and GDPRScript.
 void RegisterAdsComponents(platform::ComponentRegistry& registry);
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "ads/house_ad_network.h"
+#include "ads/house_ad_overlay.h"
 #include "app/analytics_services.h"
 #include "app/boot.h"
 #include "app/input_script.h"
@@ -23,9 +25,14 @@
 #include "platform/core/preferences.h"
 #include "platform/core/process_settings.h"
 #include "platform/core/resource_root.h"
+#include "platform/core/resources.h"
 #include "platform/render/render_system.h"
+#include "platform/services/ad_network_sdk.h"
+#include "platform/services/consent_sdk.h"
+#include "platform/services/mediation_sdk.h"
 #include "platform/services/reachability.h"
 #include "platform/services/url_opener.h"
+#include "platform/services/wall_clock.h"
 
 namespace game {
 
@@ -107,6 +114,28 @@ bool RunWindow(Engine& engine, SdlPlatform& platform, const AppOptions& options,
 
 }  // namespace
 
+// The house ad network stands in for the mediation SDK and the ad network; its overlay draws
+// above every scene, built once the game's components are registered.
+static std::weak_ptr<game::HouseAdNetwork> houseAds;
+
+static void InstallHouseAds(const std::string& mode, bool eea, bool headless) {
+  if (headless) {
+    WallClock::service.Install(std::make_shared<SteppedWallClock>());
+  } else {
+    WallClock::service.Install(std::make_shared<SystemWallClock>());
+  }
+  game::HouseAdSettings settings;
+  if (auto file = Resources::Load<TextAsset>("TextAsset/AdNetwork"); !file || !settings.Parse(file->GetText())) {
+    Log::Error("the ad network settings 'TextAsset/AdNetwork' are missing or unreadable; using the defaults");
+  }
+  if (!mode.empty()) settings.ApplyMode(mode);
+  auto network = std::make_shared<game::HouseAdNetwork>(std::move(settings));
+  MediationSdk::service.Install(network);
+  AdNetworkSdk::service.Install(network);
+  ConsentSdk::service.Install(std::make_shared<game::HouseConsent>(eea));
+  houseAds = network;
+}
+
 void InstallLocalServices(const AppOptions& options) {
   Network::service.Install(std::make_shared<LocalReachability>(options.offline));
   Vibration::service.Install(std::make_shared<ScreenShakeVibration>());
@@ -117,6 +146,7 @@ void InstallLocalServices(const AppOptions& options) {
   } else {
     Browser::service.Install(std::make_shared<HeadlessUrlOpener>());
   }
+  InstallHouseAds(options.ads, options.consentGeography == "eea", options.mode != AppOptions::Mode::Window);
 }
 
 ProcessLogScope::ProcessLogScope(const AppOptions& options)
@@ -199,6 +229,7 @@ int RunApp(const AppOptions& options, std::string* error) {
     return kExitOk;
   }
   if (!Boot(*engine, {options.scene, options.level}, error)) return kExitUsage;
+  if (auto network = houseAds.lock()) game::HouseAdOverlay::Create(network);
   ProcessSettings::ApplyToProcess();  // what the persistent objects asked for as they woke
   const bool ran = headless ? RunHeadless(*engine, device, options, player, error)
                             : RunWindow(*engine, *platform, options, player, error);

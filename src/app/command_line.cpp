@@ -28,6 +28,7 @@ std::string Usage() {
          "  reelhand --headless [--scene NAME] [--level N] [--frames N] [--input FILE]\n"
          "           [--screenshot PNG | --screenshot-every K --out DIR] [--prefs FILE] [--size WxH]\n"
          "           [--offline] [--verbose] [--assets DIR] [--services FILE] [--device FILE]\n"
+         "           [--ads fill|nofill|slow|fail-display] [--consent-geography eea|other]\n"
          "  reelhand --validate-levels [--level N]     a bot plays every level along its hint path\n"
          "options:\n"
          "  --headless            no window; fixed 1/60 s frames; screenshots from an offscreen surface\n"
@@ -42,6 +43,8 @@ std::string Usage() {
          "  --offline             report the network as unreachable\n"
          "  --services FILE       services settings (app id, upload and remote-config addresses)\n"
          "  --device FILE         act as the device of profile FILE (assets/Devices/*.json)\n"
+         "  --ads MODE            house ads: fill (always), nofill (never), slow (8 s loads), fail-display\n"
+         "  --consent-geography G eea shows the consent form until the player chose; other (default) does not\n"
          "  --verbose             log everything to the console (by default only warnings and errors)\n"
          "  --assets DIR          read levels, sprites, sounds and fonts from DIR (default: the\n"
          "                        share/reelhand/assets found next to the program)\n"
@@ -70,6 +73,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       out.mode = AppOptions::Mode::ValidateLevels;
     } else if (arg == "--offline") {
       out.offline = true;
+    } else if (arg == "--ads") {
+      if (!value(out.ads)) return fail("--ads needs fill, nofill, slow or fail-display");
+      if (out.ads != "fill" && out.ads != "nofill" && out.ads != "slow" && out.ads != "fail-display") {
+        return fail("--ads needs fill, nofill, slow or fail-display");
+      }
+    } else if (arg == "--consent-geography") {
+      if (!value(out.consentGeography) || (out.consentGeography != "eea" && out.consentGeography != "other")) {
+        return fail("--consent-geography needs eea or other");
+      }
     } else if (arg == "--verbose") {
       out.verbose = true;
     } else if (arg == "--services") {

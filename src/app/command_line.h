@@ -41,6 +41,11 @@ struct AppOptions {
   std::string servicesFile;
   /// Network reachability reports unreachable.
   bool offline = false;
+  /// The house ad network's behaviour: empty keeps assets/TextAsset/AdNetwork.json; "fill",
+  /// "nofill", "slow" or "fail-display" override it.
+  std::string ads;
+  /// Where the consent tool places the player: "eea" asks for consent, "other" does not.
+  std::string consentGeography = "other";
   /// The console shows every log line (traces too), not only warnings and errors.
   bool verbose = false;
   /// A device profile (API level, safe area, banner heights); empty is a plain phone.

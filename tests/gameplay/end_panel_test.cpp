@@ -264,18 +264,19 @@ TEST_F(EndPanelTest, TheFirstShowingOfThePanelRefreshesTheBannerOnce) {
   LoadLevel(0);
   // The run's advertising manager has lived through the level loads.
   ASSERT_TRUE(game::AppOpenAdManager::Get());
+  game::MyFirebase::timeDelayShowCollapsibleBanner = 0;  // every refresh passes its interval
   LogCapture log;
   Finish(false, true, 0);
   StepSeconds(1.9f);
   EXPECT_EQ(log.Count("banner"), 0);
   StepSeconds(0.2f);
   ASSERT_TRUE(screen().panelEnd->IsActiveSelf());
-  EXPECT_EQ(log.Count("no banner to reload"), 1);
+  EXPECT_EQ(log.Count("the banner cannot be reloaded"), 1);
   screen().panelEnd->SetActive(false);
   Step();
   screen().panelEnd->SetActive(true);
   Step(3);
-  EXPECT_EQ(log.Count("no banner to reload"), 1);
+  EXPECT_EQ(log.Count("the banner cannot be reloaded"), 1);
 }
 
 // A panel without an item named "next" still plays its prepared tweens.

@@ -65,6 +65,9 @@ std::vector<Term> GameTerms() {
       {"Later", Room::Button},      {"Rate", Room::Button},      {"RateTitle", Room::Line},
       {"RateText", Room::Paragraph}, {"NoInternet", Room::Line}, {"NoInternetText", Room::Paragraph},
       {"Won", Room::Line},          {"Lost", Room::Line},        {"ChooseLevel", Room::Line},
+      {"ConsentTitle", Room::Line}, {"ConsentBody1", Room::Paragraph}, {"ConsentBody2", Room::Paragraph},
+      {"ConsentBody3", Room::Paragraph}, {"ConsentBody4", Room::Paragraph}, {"ConsentAgree", Room::Button},
+      {"ConsentDisagree", Room::Button},
   };
   // The end panel draws "win" + 1..14 and "lose" + 1..10.
   for (int i = 1; i <= 14; ++i) terms.push_back({"win" + std::to_string(i), Room::Line});

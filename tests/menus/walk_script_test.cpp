@@ -14,7 +14,7 @@ namespace {
 std::string ConsoleOfWalk() {
   game::AppOptions o;
   o.mode = game::AppOptions::Mode::Headless;
-  o.frames = 1560;
+  o.frames = 2520;
   o.inputFile = std::string(REELHAND_SOURCE_DIR) + "/scripts/new-player-walk.txt";
   o.verbose = true;
   platform::Log::SetConsoleOutput(true);
@@ -31,8 +31,9 @@ std::string ConsoleOfWalk() {
 TEST(NewPlayerWalkTest, TheDemoWalkPassesEveryScreenInOrder) {
   const std::string console = ConsoleOfWalk();
   size_t at = 0;
-  for (const char* step : {"======launch 1 counted", "======popup cameraX", "no rewarded ad ready for 'ShopHand'",
-                           "======shop closed", "no interstitial ready for 'SelectLevel'"}) {
+  for (const char* step : {"======launch 1 counted", "======popup cameraX", "showing a rewarded ad for 'ShopHand'",
+                           "reward granted for 'ShopHand'", "======shop closed", "======level 1 won",
+                           "======showOpenAds true", "======popup cameraX"}) {
     const size_t found = console.find(step, at);
     ASSERT_NE(found, std::string::npos) << "the walk never got to: " << step << "\n" << console.substr(at, 4000);
     at = found;
