@@ -186,7 +186,7 @@ int RunApp(const AppOptions& options, std::string* error) {
     ProcessSettings::ApplyToProcess();
     LevelValidator validator(*engine);
     const std::optional<int> only = options.level > 0 ? std::optional<int>(options.level - 1) : std::nullopt;
-    const int failures = validator.Run(std::cout, only);
+    const int failures = validator.Run(std::cout, only, options.report);
     engine->Quit();
     engine.reset();
     if (failures > 0) return Fail(error, std::to_string(failures) + " level(s) failed validation"), kExitFailed;

@@ -41,6 +41,8 @@ struct AppOptions {
   bool offline = false;
   /// The console shows every log line (traces too), not only warnings and errors.
   bool verbose = false;
+  /// With --validate-levels: measure each level and check that the catalogue's order rises.
+  bool report = false;
   /// Print the usage and exit.
   bool help = false;
 };
