@@ -1,4 +1,4 @@
-// Templates 21 to 28 hide their way from a first attempt: the straight drag, the open side and
+// Templates 21 to 30 hide their way from a first attempt: the straight drag, the open side and
 // the comfortable corridor each lose in their own way, while the hint's way wins.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using platform::Vector2;
 namespace {
 
 constexpr int kFirst = 21;
-constexpr int kLast = 28;
+constexpr int kLast = 30;
 
 class Templates21OnTest : public GameTest {
  protected:
@@ -139,6 +139,23 @@ TEST_F(Templates21OnTest, OfficeRopeOnlyFitsTheGapBetweenTheHazards) {
   EXPECT_LT(most, budget);
   FinishLevel();
   EXPECT_TRUE(Won());
+}
+
+// The kitchen's delivery rope is short too: round the fridge's far side it is thrown away
+// before the ring; hugging the flame with the rope (the hand passing below it) fits.
+TEST_F(Templates21OnTest, KitchenRopeOnlyFitsHuggingTheFlame) {
+  Play(30);
+  const int budget = hand().GetMaxPiece();
+  int longest = 0, previous = 0;
+  bool thrownAway = false;
+  Drag({{0.2f, 2.35f}, {2.0f, 2.3f}, {2.0f, -2.5f}, {0.6f, -3.4f}}, [&] {
+    const int pieces = hand().CountRopePieces();
+    longest = std::max(longest, pieces);
+    if (previous >= game::HandControl::kWarnPieces && pieces < previous / 2) thrownAway = true;
+    previous = pieces;
+  });
+  EXPECT_TRUE(thrownAway) << "the far side kept its rope (longest " << longest << " of " << budget << " pieces)";
+  EXPECT_FALSE(hand().isLose);
 }
 
 }  // namespace
