@@ -1,5 +1,6 @@
-// Templates 21 to 30 hide their way from a first attempt: the straight drag, the open side and
-// the comfortable corridor each lose in their own way, while the hint's way wins.
+// Templates 21 to 31 win along their hints and lose to their first hazards, and hide their way
+// from a first attempt: the straight drag, the open side and the comfortable corridor each lose
+// in their own way, while the hint's way wins.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/hand_control.h"
 #include "gameplay/level_manager.h"
+#include "gameplay/level_validator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 
@@ -19,7 +21,7 @@ using platform::Vector2;
 namespace {
 
 constexpr int kFirst = 21;
-constexpr int kLast = 30;
+constexpr int kLast = 31;
 
 class Templates21OnTest : public GameTest {
  protected:
@@ -59,6 +61,26 @@ class Templates21OnTest : public GameTest {
   bool Won() { return GameController::IsWon(hand().isWin, hand().count); }
   bool Lost() { return GameController::IsLost(hand().isWin, hand().isLose, hand().count); }
 };
+
+TEST_F(Templates21OnTest, EveryTemplateWinsAlongItsHintAndLosesToItsFirstHazard) {
+  game::LevelValidator validator(engine());
+  for (int n = kFirst; n <= kLast; ++n) {
+    const game::LevelValidator::Result result = validator.ValidatePosition(n - kFirst);
+    EXPECT_TRUE(result.ok) << result.line;
+  }
+}
+
+// The attic's loose crate plugs the only gap: the hand shoves it out of the way.
+TEST_F(Templates21OnTest, TheLooseCrateIsShovedOutOfTheGap) {
+  Play(31);
+  platform::GameObject* loose = platform::GameObject::Find("PushCrate");
+  ASSERT_TRUE(loose);
+  const Vector2 before(loose->GetTransform()->GetPosition());
+  Drag({{0.0f, -1.8f}, {0.0f, 0.9f}});
+  const Vector2 after(loose->GetTransform()->GetPosition());
+  EXPECT_GT(after.y - before.y, 0.8f) << "the crate stayed in the gap";
+  EXPECT_FALSE(hand().isLose);
+}
 
 struct WrongWay {
   int level;
