@@ -1,4 +1,4 @@
-// Templates 21 to 31 win along their hints and lose to their first hazards, and hide their way
+// Templates 21 to 32 win along their hints and lose to their first hazards, and hide their way
 // from a first attempt: the straight drag, the open side and the comfortable corridor each lose
 // in their own way, while the hint's way wins.
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ using platform::Vector2;
 namespace {
 
 constexpr int kFirst = 21;
-constexpr int kLast = 31;
+constexpr int kLast = 32;
 
 class Templates21OnTest : public GameTest {
  protected:
@@ -96,6 +96,8 @@ TEST_F(Templates21OnTest, ReachingTheRewardTheObviousWayLosesOnTheWayHome) {
       {25, "straight up to the gift leaves the teddy behind the crate", {{0.0f, 2.6f}}, 1},
       {27, "the open left side brings the prank box home on the table's corner",
        {{-2.1f, -1.4f}, {-2.2f, 1.9f}, {-0.9f, 2.5f}, {0.0f, 2.7f}}, 2},
+      {32, "the open right side of the bookcase leaves the teddy on the far side",
+       {{0.6f, -2.0f}, {0.6f, 2.5f}, {-0.8f, 2.85f}}, 1},
   };
   for (const WrongWay& c : cases) {
     Play(c.level);
