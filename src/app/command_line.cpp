@@ -105,7 +105,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       return fail("unexpected argument '" + arg + "' (reelhand --help lists the options)");
     }
   }
-  if (out.report && out.mode != AppOptions::Mode::ValidateLevels) return fail("--report is only used with --validate-levels");
+  if (out.report && out.mode != AppOptions::Mode::ValidateLevels)
+    return fail("--report is only used with --validate-levels");
   if (!out.screenshot.empty() && out.screenshotEvery > 0) {
     return fail("use either --screenshot or --screenshot-every, not both");
   }

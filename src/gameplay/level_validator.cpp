@@ -241,7 +241,8 @@ bool LevelValidator::PlayWin(std::string& detail, Measure& measure) {
     const std::vector<GameObject*> wrapped = hand->_ropeEntity->GetWrapObjects();
     const std::vector<Vector2> at = hand->_ropeEntity->GetWrapPoints();
     for (size_t i = 0; i < wrapped.size() && i < at.size(); ++i) {
-      const bool sameTurn = i > 0 && wrapped[i] && wrapped[i] == wrapped[i - 1] && glm::length(at[i] - at[i - 1]) < kTurnSpan;
+      const bool sameTurn =
+          i > 0 && wrapped[i] && wrapped[i] == wrapped[i - 1] && glm::length(at[i] - at[i - 1]) < kTurnSpan;
       if (!sameTurn) ++measure.wraps;
     }
     measure.ropeUsed = hand->_ropeEntity->GetPieceCount();
@@ -411,7 +412,8 @@ int LevelValidator::Run(std::ostream& out, std::optional<int> onlyPosition, bool
     if (positions[static_cast<size_t>(i)] != positions[static_cast<size_t>(i) - 1] + 1) continue;
     ++drops;
     out << "order: level " << positions[static_cast<size_t>(i)] + 1 << " is easier than level "
-        << positions[static_cast<size_t>(i) - 1] + 1 << " by " << Format(difficulties[static_cast<size_t>(i) - 1] - difficulties[static_cast<size_t>(i)])
+        << positions[static_cast<size_t>(i) - 1] + 1 << " by "
+        << Format(difficulties[static_cast<size_t>(i) - 1] - difficulties[static_cast<size_t>(i)])
         << ", more than a breather (" << Format(kBreather) << ")\n";
   }
   out << "order: " << (drops == 0 ? "rises" : std::to_string(drops) + " fall(s) of more than a breather") << "\n";

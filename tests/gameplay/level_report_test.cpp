@@ -54,9 +54,9 @@ TEST(LevelReportTest, OnlyAFallOfMoreThanABreatherBreaksTheOrder) {
       {{}, {}},
       {{5}, {}},
       {{1, 2, 3, 4}, {}},
-      {{6, 6 - b, 7}, {}},                 // a breather exactly a breather easier is fine
-      {{6, 6 - b - 0.1f, 7}, {1}},         // a little more is not
-      {{2, 9, 3, 8, 8.5f, 1}, {2, 5}},     // every fall is named, not only the first
+      {{6, 6 - b, 7}, {}},              // a breather exactly a breather easier is fine
+      {{6, 6 - b - 0.1f, 7}, {1}},      // a little more is not
+      {{2, 9, 3, 8, 8.5f, 1}, {2, 5}},  // every fall is named, not only the first
   };
   for (const Case& c : cases) EXPECT_EQ(LevelValidator::OrderDrops(c.difficulties), c.drops);
   EXPECT_EQ(LevelValidator::OrderDrops({10, 7}, 2.5f), std::vector<int>{1});
@@ -64,14 +64,14 @@ TEST(LevelReportTest, OnlyAFallOfMoreThanABreatherBreaksTheOrder) {
 
 TEST(LevelReportTest, TheLineNamesEveryFigure) {
   const std::string line = LevelValidator::FormatMeasure(MakeMeasure(9.25f, 3, 64, 90, 2, 3.5f));
-  EXPECT_EQ(line, "route 9.2, wraps 3, rope 64/90, hazards near 2, bot 3.5s, difficulty " +
-                      [] {
-                        std::ostringstream s;
-                        s.setf(std::ios::fixed);
-                        s.precision(1);
-                        s << LevelValidator::Difficulty(MakeMeasure(9.25f, 3, 64, 90, 2, 3.5f));
-                        return s.str();
-                      }());
+  EXPECT_EQ(
+      line, "route 9.2, wraps 3, rope 64/90, hazards near 2, bot 3.5s, difficulty " + [] {
+        std::ostringstream s;
+        s.setf(std::ios::fixed);
+        s.precision(1);
+        s << LevelValidator::Difficulty(MakeMeasure(9.25f, 3, 64, 90, 2, 3.5f));
+        return s.str();
+      }());
 }
 
 class LevelReportPlayTest : public GameTest {

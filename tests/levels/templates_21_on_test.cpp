@@ -94,10 +94,14 @@ struct WrongWay {
 TEST_F(Templates21OnTest, ReachingTheRewardTheObviousWayLosesOnTheWayHome) {
   const WrongWay cases[] = {
       {25, "straight up to the gift leaves the teddy behind the crate", {{0.0f, 2.6f}}, 1},
-      {27, "the open left side brings the prank box home on the table's corner",
-       {{-2.1f, -1.4f}, {-2.2f, 1.9f}, {-0.9f, 2.5f}, {0.0f, 2.7f}}, 2},
-      {32, "the open right side of the bookcase leaves the teddy on the far side",
-       {{0.6f, -2.0f}, {0.6f, 2.5f}, {-0.8f, 2.85f}}, 1},
+      {27,
+       "the open left side brings the prank box home on the table's corner",
+       {{-2.1f, -1.4f}, {-2.2f, 1.9f}, {-0.9f, 2.5f}, {0.0f, 2.7f}},
+       2},
+      {32,
+       "the open right side of the bookcase leaves the teddy on the far side",
+       {{0.6f, -2.0f}, {0.6f, 2.5f}, {-0.8f, 2.85f}},
+       1},
   };
   for (const WrongWay& c : cases) {
     Play(c.level);
