@@ -12,6 +12,7 @@
 #include "app/boot.h"
 #include "app/input_script.h"
 #include "app/screen_shake_vibration.h"
+#include "gameplay/gameplay_scene.h"
 #include "gameplay/level_validator.h"
 #include "navigation/device_profile.h"
 #include "platform/audio/audio_backend.h"
@@ -218,11 +219,14 @@ int RunApp(const AppOptions& options, std::string* error) {
   engine->GetSystem<RenderSystem>().SetDevice(&device);
 
   if (options.mode == AppOptions::Mode::ValidateLevels) {
-    if (!Boot(*engine, {options.scene, 0}, error)) return kExitUsage;
+    // The bot plays levels, not the logo: start where the catalogue is read for a level.
+    if (!Boot(*engine, {options.scene.empty() ? std::string(kGamePlayScene) : options.scene, 0}, error)) {
+      return kExitUsage;
+    }
     ProcessSettings::ApplyToProcess();
     LevelValidator validator(*engine);
     const std::optional<int> only = options.level > 0 ? std::optional<int>(options.level - 1) : std::nullopt;
-    const int failures = validator.Run(std::cout, only);
+    const int failures = validator.Run(std::cout, only, options.report);
     engine->Quit();
     engine.reset();
     if (failures > 0) return Fail(error, std::to_string(failures) + " level(s) failed validation"), kExitFailed;

@@ -29,7 +29,7 @@ std::string Usage() {
          "           [--screenshot PNG | --screenshot-every K --out DIR] [--prefs FILE] [--size WxH]\n"
          "           [--offline] [--verbose] [--assets DIR] [--services FILE] [--device FILE]\n"
          "           [--ads fill|nofill|slow|fail-display] [--consent-geography eea|other]\n"
-         "  reelhand --validate-levels [--level N]     a bot plays every level along its hint path\n"
+         "  reelhand --validate-levels [--level N] [--report]  a bot plays every level along its hint path\n"
          "options:\n"
          "  --headless            no window; fixed 1/60 s frames; screenshots from an offscreen surface\n"
          "  --scene NAME          start with scene NAME instead of the game's first scene\n"
@@ -49,7 +49,10 @@ std::string Usage() {
          "  --assets DIR          read levels, sprites, sounds and fonts from DIR (default: the\n"
          "                        share/reelhand/assets found next to the program)\n"
          "  --validate-levels     play each level as a bot (win along the hint path, then into a hazard);\n"
-         "                        with --level N only level N; exit status 1 when any level fails\n";
+         "                        with --level N only level N; exit status 1 when any level fails\n"
+         "  --report              with --validate-levels: each level's route, wraps, rope used, hazards\n"
+         "                        near the route, bot time and difficulty; fails when the order drops\n"
+         "                        by more than a breather between neighbours\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std::string* error) {
@@ -71,6 +74,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       if (out.mode == AppOptions::Mode::Window) out.mode = AppOptions::Mode::Headless;
     } else if (arg == "--validate-levels") {
       out.mode = AppOptions::Mode::ValidateLevels;
+    } else if (arg == "--report") {
+      out.report = true;
     } else if (arg == "--offline") {
       out.offline = true;
     } else if (arg == "--ads") {
@@ -118,6 +123,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
       return fail("unexpected argument '" + arg + "' (reelhand --help lists the options)");
     }
   }
+  if (out.report && out.mode != AppOptions::Mode::ValidateLevels)
+    return fail("--report is only used with --validate-levels");
   if (!out.screenshot.empty() && out.screenshotEvery > 0) {
     return fail("use either --screenshot or --screenshot-every, not both");
   }

@@ -50,6 +50,8 @@ struct AppOptions {
   bool verbose = false;
   /// A device profile (API level, safe area, banner heights); empty is a plain phone.
   std::string deviceFile;
+  /// With --validate-levels: measure each level and check that the catalogue's order rises.
+  bool report = false;
   /// Print the usage and exit.
   bool help = false;
 };

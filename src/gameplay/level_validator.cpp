@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ostream>
 #include <queue>
+#include <set>
 #include <sstream>
 
 #include "data/data_controller.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kGrid = 0.2f;
 constexpr float kHandClearance = 0.32f;
+// Wrap points of one obstacle closer together than this are one turn of the rope.
+constexpr float kTurnSpan = 0.5f;
 
 std::string Format(float v) {
   std::ostringstream s;
@@ -171,7 +174,54 @@ bool LevelValidator::WaitForOutcome(std::string& detail) {
   return false;
 }
 
-bool LevelValidator::PlayWin(std::string& detail) {
+int LevelValidator::HazardsNear(const std::vector<Vector2>& route) {
+  LevelManager* level = LevelManager::Get();
+  if (!level || route.empty()) return 0;
+  std::set<const GameObject*> near;
+  auto look = [&](const Vector2& p) {
+    for (Collider* c : Physics2D::OverlapCircleAll(p, kHandWidth, Physics2D::kAllLayers)) {
+      if (!c->IsTrigger() || tags::HazardKind(c->GetTag()) == 0) continue;
+      if (!c->GetTransform()->IsChildOf(level->GetTransform())) continue;
+      near.insert(c->GetGameObject());
+    }
+  };
+  look(route.front());
+  for (size_t i = 0; i + 1 < route.size(); ++i) {
+    const Vector2 a = route[i], b = route[i + 1];
+    const int samples = std::max(1, static_cast<int>(glm::length(b - a) / 0.1f));
+    for (int k = 1; k <= samples; ++k) look(a + (b - a) * (static_cast<float>(k) / static_cast<float>(samples)));
+  }
+  return static_cast<int>(near.size());
+}
+
+float LevelValidator::Difficulty(const Measure& m) {
+  const float rope = m.ropeLimit > 0 ? static_cast<float>(m.ropeUsed) / static_cast<float>(m.ropeLimit) : 0.0f;
+  return static_cast<float>(m.wraps) + 1.5f * static_cast<float>(m.hazardsNear) + 4.0f * rope + m.routeLength / 4.0f +
+         m.botSeconds / 4.0f;
+}
+
+std::vector<int> LevelValidator::OrderDrops(const std::vector<float>& difficulties, float breather) {
+  std::vector<int> drops;
+  for (size_t i = 1; i < difficulties.size(); ++i) {
+    if (difficulties[i] < difficulties[i - 1] - breather) drops.push_back(static_cast<int>(i));
+  }
+  return drops;
+}
+
+std::string LevelValidator::FormatMeasure(const Measure& m) {
+  std::string text = "route ";
+  text += Format(m.routeLength);
+  text += ", wraps " + std::to_string(m.wraps);
+  text += ", rope " + std::to_string(m.ropeUsed) + "/" + std::to_string(m.ropeLimit);
+  text += ", hazards near " + std::to_string(m.hazardsNear);
+  text += ", bot ";
+  text += Format(m.botSeconds);
+  text += "s, difficulty ";
+  text += Format(Difficulty(m));
+  return text;
+}
+
+bool LevelValidator::PlayWin(std::string& detail, Measure& measure) {
   LevelManager* level = LevelManager::Get();
   std::vector<Vector2> waypoints;
   for (const Ref<GameObject>& point : level->ArrayHintPoints) {
@@ -181,8 +231,23 @@ bool LevelValidator::PlayWin(std::string& detail) {
     detail = "the level has no hint points";
     return false;
   }
+  for (size_t i = 0; i + 1 < waypoints.size(); ++i) measure.routeLength += glm::length(waypoints[i + 1] - waypoints[i]);
+  measure.hazardsNear = HazardsNear(waypoints);
   const float start = Time::GetTime();
   if (!Steer(waypoints, detail)) return false;
+  if (HandControl* hand = HandControl::Get(); hand && hand->_ropeEntity) {
+    // A round obstacle holds the rope at a row of close points along its outline: they make
+    // one turn. Corners of the same box far apart are turns of their own.
+    const std::vector<GameObject*> wrapped = hand->_ropeEntity->GetWrapObjects();
+    const std::vector<Vector2> at = hand->_ropeEntity->GetWrapPoints();
+    for (size_t i = 0; i < wrapped.size() && i < at.size(); ++i) {
+      const bool sameTurn =
+          i > 0 && wrapped[i] && wrapped[i] == wrapped[i - 1] && glm::length(at[i] - at[i - 1]) < kTurnSpan;
+      if (!sameTurn) ++measure.wraps;
+    }
+    measure.ropeUsed = hand->_ropeEntity->GetPieceCount();
+    measure.ropeLimit = hand->_ropeEntity->GetMaxPieceCount();
+  }
   // What the player sees as they let go: a rope that went round the hazards the hand went round.
   if (const Collider* crossed = HazardOnRope()) {
     detail = "the rope crosses the hazard '" + crossed->GetGameObject()->GetName() + "' at the goal";
@@ -196,7 +261,8 @@ bool LevelValidator::PlayWin(std::string& detail) {
              " of " + std::to_string(hand->countNeedToWin) + " rewards)";
     return false;
   }
-  detail = "won in " + Format(Time::GetTime() - start) + "s";
+  measure.botSeconds = Time::GetTime() - start;
+  detail = "won in " + Format(measure.botSeconds) + "s";
   return true;
 }
 
@@ -299,7 +365,8 @@ LevelValidator::Result LevelValidator::ValidatePosition(int position) {
     return result;
   }
   std::string win;
-  if (!PlayWin(win)) {
+  Measure measure;
+  if (!PlayWin(win, measure)) {
     result.line = head + "FAIL win run: " + win;
     return result;
   }
@@ -313,23 +380,44 @@ LevelValidator::Result LevelValidator::ValidatePosition(int position) {
     result.line = head + win + "; FAIL hazard run: " + hazard;
     return result;
   }
+  result.measure = measure;
   result.ok = true;
   result.line = head + "ok, " + win + (hadHazard ? ", " + hazard : ", no hazard");
   return result;
 }
 
-int LevelValidator::Run(std::ostream& out, std::optional<int> onlyPosition) {
+int LevelValidator::Run(std::ostream& out, std::optional<int> onlyPosition, bool report) {
   DataController* data = DataController::instance.get().Get();
   const int count = data ? data->maxLevel : 0;
   int passed = 0, failed = 0;
+  std::vector<float> difficulties;
+  std::vector<int> positions;
   for (int p = 0; p < count; ++p) {
     if (onlyPosition && *onlyPosition != p) continue;
     const Result r = ValidatePosition(p);
-    out << r.line << "\n" << std::flush;
+    out << r.line;
+    if (report && r.measure) {
+      out << "\n    " << FormatMeasure(*r.measure);
+      difficulties.push_back(Difficulty(*r.measure));
+      positions.push_back(p);
+    }
+    out << "\n" << std::flush;
     (r.ok ? passed : failed)++;
   }
   out << passed << " passed, " << failed << " failed\n";
-  return failed;
+  if (!report) return failed;
+  // Only neighbours in the catalogue are compared: a level that failed leaves a gap.
+  int drops = 0;
+  for (int i : OrderDrops(difficulties)) {
+    if (positions[static_cast<size_t>(i)] != positions[static_cast<size_t>(i) - 1] + 1) continue;
+    ++drops;
+    out << "order: level " << positions[static_cast<size_t>(i)] + 1 << " is easier than level "
+        << positions[static_cast<size_t>(i) - 1] + 1 << " by "
+        << Format(difficulties[static_cast<size_t>(i) - 1] - difficulties[static_cast<size_t>(i)])
+        << ", more than a breather (" << Format(kBreather) << ")\n";
+  }
+  out << "order: " << (drops == 0 ? "rises" : std::to_string(drops) + " fall(s) of more than a breather") << "\n";
+  return failed + drops;
 }
 
 }  // namespace game

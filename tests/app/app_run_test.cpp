@@ -93,6 +93,27 @@ TEST_F(AppRunTest, WithoutAFrameCountAScriptedRunEndsWithItsScript) {
   EXPECT_EQ(frames, 3);  // 0.04 s lands in the third frame
 }
 
+// The bot plays the shipped catalogue's rows, each its own template, without an error line: a
+// run that boots at the logo would never read the catalogue and play stand-in templates.
+TEST_F(AppRunTest, ValidatingOneLevelPlaysTheCataloguesTemplateQuietly) {
+  AppOptions o;
+  o.mode = AppOptions::Mode::ValidateLevels;
+  o.level = 21;  // the first row past the first twenty, whose template number differs from it
+  platform::Log::SetConsoleOutput(true);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  std::string error;
+  const int status = game::RunApp(o, &error);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  platform::Log::SetConsoleOutput(false);
+  EXPECT_EQ(status, game::kExitOk) << error << out;
+  EXPECT_NE(out.find("level 21 (template "), std::string::npos) << out;
+  EXPECT_EQ(out.find("(template -1)"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 passed, 0 failed"), std::string::npos) << out;
+  EXPECT_EQ(err.find("[error]"), std::string::npos) << err;
+}
+
 TEST_F(AppRunTest, FailuresEndWithAReasonAndAStatus) {
   struct Case {
     const char* what;

@@ -42,6 +42,9 @@ TEST(CommandLineTest, EveryOptionReachesItsField) {
   EXPECT_EQ(o.assetsDir, "res");
   EXPECT_EQ(Parse({"--screenshot", "a.png"}).screenshot, "a.png");
   EXPECT_TRUE(Parse({"--help"}).help);
+  const AppOptions report = Parse({"--report", "--validate-levels"});
+  EXPECT_EQ(report.mode, AppOptions::Mode::ValidateLevels);
+  EXPECT_TRUE(report.report);
 }
 
 TEST(CommandLineTest, MistakesAreRefusedWithAReason) {
@@ -66,6 +69,7 @@ TEST(CommandLineTest, MistakesAreRefusedWithAReason) {
       {{"--screenshot", "a.png", "--screenshot-every", "5", "--out", "d"}, "either --screenshot or --screenshot-every"},
       {{"--screenshot-every", "5"}, "--screenshot-every needs --out DIR"},
       {{"--out", "d"}, "--out is only used with --screenshot-every"},
+      {{"--headless", "--report"}, "--report is only used with --validate-levels"},
   };
   for (const Case& c : cases) {
     AppOptions options;

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "gameplay/level_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/resource_root.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
@@ -80,9 +82,17 @@ Ink InkOf(const Sprite& sprite) {
 
 std::string Name(const ScreenSize& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
+// Every template shipped: Level1.json, Level2.json, ... up to the first number missing.
+int TemplateCount() {
+  const std::filesystem::path levels = std::filesystem::path(platform::DefaultResourceRoot()) / "Levels";
+  int n = 0;
+  while (std::filesystem::exists(levels / ("Level" + std::to_string(n + 1) + ".json"))) ++n;
+  return n;
+}
+
 class ScreenFitTest : public GameTest {
  public:
-  ScreenFitTest() { PlayTemplates(1, 20); }
+  ScreenFitTest() { PlayTemplates(1, TemplateCount()); }
 
   void UseScreen(const ScreenSize& s) {
     Screen::SetSize(s.width, s.height);
@@ -109,7 +119,7 @@ bool Inside(const Rect& r, const ScreenSize& s, float slack) {
 TEST_F(ScreenFitTest, ButtonsAndLevelObjectsStayOnEveryScreen) {
   for (const ScreenSize& size : kScreens) {
     UseScreen(size);
-    for (int position = 0; position < 20; ++position) {
+    for (int position = 0; position < TemplateCount(); ++position) {
       // The buttons slide in over half a second.
       LoadLevel(position, 45);
       const std::string where = "template " + std::to_string(position + 1) + " at " + Name(size);
