@@ -80,8 +80,7 @@ void BM_EngineFrameWithTweens(benchmark::State& state) {
   const int tweens = static_cast<int>(state.range(0));
   for (int i = 0; i < tweens; ++i) {
     GameObject* go = GameObject::Create("tweened");
-    Tweens::Move(go->GetTransform(), {1, 2, 0}, 0.5f + static_cast<float>(i % 7) * 0.1f)
-        .SetLoops(-1, LoopType::Yoyo);
+    Tweens::Move(go->GetTransform(), {1, 2, 0}, 0.5f + static_cast<float>(i % 7) * 0.1f).SetLoops(-1, LoopType::Yoyo);
   }
   engine.StepFrames(2, kFrame);
   for (auto _ : state) engine.Step(kFrame);

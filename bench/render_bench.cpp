@@ -32,8 +32,9 @@ namespace {
 std::shared_ptr<Sprite> Icon(int size, const char* fill) {
   auto s = std::make_shared<Sprite>();
   s->bytes = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"") + std::to_string(size) + "\" height=\"" +
-             std::to_string(size) + "\" viewBox=\"0 0 100 100\"><rect x=\"6\" y=\"6\" width=\"88\" height=\"88\" rx=\"18\" " +
-             "fill=\"" + fill + "\" stroke=\"#4A3B36\" stroke-width=\"6\"/><circle cx=\"50\" cy=\"50\" r=\"22\" " +
+             std::to_string(size) +
+             "\" viewBox=\"0 0 100 100\"><rect x=\"6\" y=\"6\" width=\"88\" height=\"88\" rx=\"18\" " + "fill=\"" +
+             fill + "\" stroke=\"#4A3B36\" stroke-width=\"6\"/><circle cx=\"50\" cy=\"50\" r=\"22\" " +
              "fill=\"#FFFFFF\"/></svg>";
   s->width = s->height = size;
   return s;
@@ -62,7 +63,8 @@ void BM_HeadlessFrame(benchmark::State& state) {
   for (int i = 0; i < 8; ++i) icons[i] = Icon(48 + 8 * i, fills[i]);
   for (int i = 0; i < 400; ++i) {
     GameObject* go = GameObject::Create("Sprite");
-    go->GetTransform()->SetPosition({-5 + static_cast<float>(i % 20) * 0.5f, -9 + static_cast<float>(i / 20) * 0.9f, 0});
+    go->GetTransform()->SetPosition(
+        {-5 + static_cast<float>(i % 20) * 0.5f, -9 + static_cast<float>(i / 20) * 0.9f, 0});
     if (turned) go->GetTransform()->SetLocalAngle(static_cast<float>(i * 7 % 90));
     go->AddComponent<SpriteRenderer>()->sprite = icons[i % 8];
   }
@@ -167,22 +169,22 @@ void BM_DeviceByContent(benchmark::State& state) {
       TextStyle style;
       style.size = 32;
       for (int i = 0; i < 100; ++i) {
-        list.AddText("Level " + std::to_string(i), {static_cast<float>(i % 5) * 200, static_cast<float>(i / 5) * 90, 200, 40},
-                     style);
+        list.AddText("Level " + std::to_string(i),
+                     {static_cast<float>(i % 5) * 200, static_cast<float>(i / 5) * 90, 200, 40}, style);
       }
       break;
     }
     case 3: {
       std::vector<Vector2> points;
-      for (int i = 0; i < 200; ++i) points.emplace_back(40 + static_cast<float>(i) * 5, 900 + std::sin(static_cast<float>(i) * 0.06f) * 300);
+      for (int i = 0; i < 200; ++i)
+        points.emplace_back(40 + static_cast<float>(i) * 5, 900 + std::sin(static_cast<float>(i) * 0.06f) * 300);
       StrokeStyle stroke;
       stroke.startWidth = stroke.endWidth = 12;
       stroke.roundCaps = true;
       AddStroke(list, points, stroke);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   for (auto _ : state) {
     device->BeginFrame();

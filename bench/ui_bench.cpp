@@ -14,8 +14,8 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/mask.h"
-#include "platform/ui/recycling_scroll_list.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/recycling_scroll_list.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 

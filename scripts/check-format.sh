@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
 # Checks that every C++ file in git follows .clang-format (clang-format-14), listing the files that
-# do not and how to fix them. Files named in scripts/format-pending.txt were written before the
-# style was checked and are skipped until the one reformat of the whole tree;
-# `scripts/check-format.sh --fix` does that reformat and empties the list.
+# do not and how to fix them; `scripts/check-format.sh --fix` formats them all in place.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,29 +9,19 @@ if ! command -v "$clang_format" >/dev/null; then
   echo "check-format: $clang_format not found (scripts/install-deps.sh installs it)" >&2
   exit 2
 fi
-pending_file=scripts/format-pending.txt
 
 mapfile -t files < <(git ls-files -- '*.cpp' '*.h' '*.hpp' '*.cc')
 
 if [ "${1:-}" = "--fix" ]; then
   printf '%s\0' "${files[@]}" | xargs -0 -n 50 "$clang_format" -i
-  : > "$pending_file"
-  echo "check-format: reformatted ${#files[@]} files; $pending_file is empty now"
+  echo "check-format: formatted ${#files[@]} files"
   exit 0
-fi
-
-declare -A pending=()
-if [ -f "$pending_file" ]; then
-  while IFS= read -r line; do
-    [ -n "$line" ] && [ "${line:0:1}" != "#" ] && pending["$line"]=1
-  done < "$pending_file"
 fi
 
 bad=()
 checked=0
 for f in "${files[@]}"; do
   [ -f "$f" ] || continue
-  [ -n "${pending[$f]:-}" ] && continue
   checked=$((checked + 1))
   if ! "$clang_format" --dry-run --Werror "$f" >/dev/null 2>&1; then bad+=("$f"); fi
 done
@@ -41,7 +29,7 @@ done
 if [ ${#bad[@]} -gt 0 ]; then
   echo "check-format: ${#bad[@]} of $checked files do not follow .clang-format:" >&2
   printf '  %s\n' "${bad[@]}" >&2
-  echo "fix them with: $clang_format -i FILE..." >&2
+  echo "fix them with: scripts/check-format.sh --fix (or $clang_format -i FILE...)" >&2
   exit 1
 fi
-echo "check-format: $checked files follow .clang-format (${#pending[@]} waiting for the reformat)"
+echo "check-format: $checked files follow .clang-format"

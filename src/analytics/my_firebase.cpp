@@ -26,7 +26,8 @@ struct FieldCodec<game::RemoteDefaultInfo> {
   static void Read(const Json& j, game::RemoteDefaultInfo& out, PrefabContext& ctx) {
     if (!j.is_object()) ctx.Fail("expects a remote default {\"key\": ..., \"value\": ...}");
     for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() != "key" && it.key() != "value") ctx.Fail("has the unknown remote-default member '" + it.key() + "'");
+      if (it.key() != "key" && it.key() != "value")
+        ctx.Fail("has the unknown remote-default member '" + it.key() + "'");
     }
     if (j.contains("key")) FieldCodec<std::string>::Read(j["key"], out.key, ctx);
     if (j.contains("value")) FieldCodec<std::string>::Read(j["value"], out.value, ctx);
@@ -90,22 +91,21 @@ void MyFirebase::OnEnable() {
   platform::Ref<MyFirebase> self(this);
   platform::ServicesBootstrapService* bootstrap = &platform::ServicesBootstrap::service.Get();
   platform::RemoteConfigService* config = &platform::RemoteConfig::DefaultInstance();
-  bootstrap->CheckAndFixDependenciesAsync(
-      [self, defaults, bootstrap, config](platform::DependencyStatus status) {
-        if (status != platform::DependencyStatus::Available) {
-          Log::Error("the services bootstrap did not succeed: {}", platform::DependencyStatusName(status));
-          return;
-        }
-        platform::ServicesApp defaultApp = bootstrap->DefaultInstance();
-        platform::MainThreadQueue::Main().Post([self, defaultApp] {
-          if (MyFirebase* firebase = self.Get()) firebase->app = defaultApp;
-        });
-        // InitRemoteConfig: install the defaults; their completion comes on the main thread.
-        config->SetDefaultsAsync(defaults, [self] {
-          if (MyFirebase* firebase = self.Get()) firebase->FetchDataAsync();
-        });
-        fireBaseInitDone.store(true, std::memory_order_release);
-      });
+  bootstrap->CheckAndFixDependenciesAsync([self, defaults, bootstrap, config](platform::DependencyStatus status) {
+    if (status != platform::DependencyStatus::Available) {
+      Log::Error("the services bootstrap did not succeed: {}", platform::DependencyStatusName(status));
+      return;
+    }
+    platform::ServicesApp defaultApp = bootstrap->DefaultInstance();
+    platform::MainThreadQueue::Main().Post([self, defaultApp] {
+      if (MyFirebase* firebase = self.Get()) firebase->app = defaultApp;
+    });
+    // InitRemoteConfig: install the defaults; their completion comes on the main thread.
+    config->SetDefaultsAsync(defaults, [self] {
+      if (MyFirebase* firebase = self.Get()) firebase->FetchDataAsync();
+    });
+    fireBaseInitDone.store(true, std::memory_order_release);
+  });
 }
 
 void MyFirebase::InitRemoteConfig() {

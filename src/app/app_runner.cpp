@@ -103,7 +103,8 @@ bool RunWindow(Engine& engine, SdlPlatform& platform, const AppOptions& options,
     if (options.screenshotEvery > 0 && (frame + 1) % options.screenshotEvery == 0) {
       char name[32];
       std::snprintf(name, sizeof name, "frame_%06d.png", frame + 1);
-      if (!SaveFrame(platform.GetDevice(), (std::filesystem::path(options.outDir) / name).string(), error)) return false;
+      if (!SaveFrame(platform.GetDevice(), (std::filesystem::path(options.outDir) / name).string(), error))
+        return false;
     }
     // Presenting waits for the display; a lower target frame rate waits here as well.
     if (const int fps = Time::GetTargetFrameRate(); fps > 0) {

@@ -9,17 +9,16 @@
 #include "bases/bases_module.h"
 #include "data/data_module.h"
 #include "data/data_param.h"
+#include "gameplay/game_controller.h"
 #include "gameplay/gameplay_module.h"
 #include "gameplay/gameplay_scene.h"
 #include "gameplay/tags.h"
-#include "gameplay/game_controller.h"
 #include "menus/menu_controller.h"
 #include "menus/menu_scene.h"
-#include "menus/select_hand.h"
 #include "menus/menus_module.h"
+#include "menus/select_hand.h"
 #include "navigation/navigation_module.h"
 #include "navigation/sample_controllers.h"
-#include "ui_animation/ui_animation_module.h"
 #include "platform/audio/audio_module.h"
 #include "platform/core/engine.h"
 #include "platform/core/project_settings.h"
@@ -32,6 +31,7 @@
 #include "platform/skeleton/skeleton_module.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/ui_module.h"
+#include "ui_animation/ui_animation_module.h"
 
 namespace game {
 
@@ -85,8 +85,8 @@ void InstallBaseHooks() {
 }
 
 void DefineProjectSettings(ProjectSettings& s) {
-  for (const char* tag : {tags::kWin, tags::kReward, tags::kEnemy, tags::kEnemy2, tags::kEnemy3, tags::kBoxNormal,
-                          tags::kBoxWrapped}) {
+  for (const char* tag :
+       {tags::kWin, tags::kReward, tags::kEnemy, tags::kEnemy2, tags::kEnemy3, tags::kBoxNormal, tags::kBoxWrapped}) {
     s.AddTag(tag);
   }
   s.SetLayerName(tags::kObstacleLayer, "Obstacle");

@@ -53,15 +53,19 @@ std::string ReadLine(const std::string& raw, ScriptedInput& out) {
   if (verb == "down" || verb == "move" || verb == "up") {
     if (std::string e = needs(2, (verb + " X Y").c_str()); !e.empty()) return e;
     double x = 0, y = 0;
-    if (!ReadNumber(args[0], x) || !ReadNumber(args[1], y)) return "'" + verb + "' needs two pixel numbers X Y, each between -1000000 and 1000000";
+    if (!ReadNumber(args[0], x) || !ReadNumber(args[1], y))
+      return "'" + verb + "' needs two pixel numbers X Y, each between -1000000 and 1000000";
     const platform::Vector2 p(static_cast<float>(x), static_cast<float>(y));
-    out.event = verb == "down" ? InputEvent::PointerDown(p) : verb == "move" ? InputEvent::PointerMove(p) : InputEvent::PointerUp(p);
+    out.event = verb == "down"   ? InputEvent::PointerDown(p)
+                : verb == "move" ? InputEvent::PointerMove(p)
+                                 : InputEvent::PointerUp(p);
     return {};
   }
   if (verb == "key" || verb == "keydown" || verb == "keyup") {
     if (std::string e = needs(1, (verb + " NAME").c_str()); !e.empty()) return e;
     const KeyCode key = ReadKey(args[0]);
-    if (key == KeyCode::None) return "unknown key '" + args[0] + "' (Space, Escape, Return, Backspace, A..Z, 0..9, ...)";
+    if (key == KeyCode::None)
+      return "unknown key '" + args[0] + "' (Space, Escape, Return, Backspace, A..Z, 0..9, ...)";
     out.event = verb == "keyup" ? InputEvent::KeyUp(key) : InputEvent::KeyDown(key);
     out.releaseNextFrame = verb == "key";
     return {};
@@ -77,12 +81,14 @@ std::string ReadLine(const std::string& raw, ScriptedInput& out) {
     return {};
   }
   if (verb == "focus") {
-    if (args.size() != 1 || (args[0] != "lost" && args[0] != "gained")) return "'focus' is written 'focus lost' or 'focus gained'";
+    if (args.size() != 1 || (args[0] != "lost" && args[0] != "gained"))
+      return "'focus' is written 'focus lost' or 'focus gained'";
     out.event = InputEvent::Focus(args[0] == "gained");
     return {};
   }
   if (verb == "pause") {
-    if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return "'pause' is written 'pause on' or 'pause off'";
+    if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
+      return "'pause' is written 'pause on' or 'pause off'";
     out.event = InputEvent::Pause(args[0] == "on");
     return {};
   }

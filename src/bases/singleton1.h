@@ -53,8 +53,8 @@ T* Singleton1<T>::Instance() {
   const std::vector<T*> found = platform::GameObject::FindObjectsOfType<T>();
   if (!found.empty()) {
     if (found.size() > 1) {
-      platform::Log::Error("[Singleton] {} instances of '{}' exist; there should never be more than one",
-                           found.size(), typeName());
+      platform::Log::Error("[Singleton] {} instances of '{}' exist; there should never be more than one", found.size(),
+                           typeName());
     }
     instance_.TakeOver(found.front());
     return found.front();

@@ -23,18 +23,12 @@ CheckResolution::Fit CheckResolution::Classify(float ratio) {
 
 const char* CheckResolution::ClassName(ScreenClass screenClass) {
   switch (screenClass) {
-    case ScreenClass::Tablet:
-      return "tablet";
-    case ScreenClass::SmallPhone:
-      return "small phone";
-    case ScreenClass::HdPhone:
-      return "HD phone";
-    case ScreenClass::TallPhone:
-      return "tall phone";
-    case ScreenClass::Other:
-      return "other";
-    case ScreenClass::TallestPhone:
-      return "tallest phone";
+    case ScreenClass::Tablet: return "tablet";
+    case ScreenClass::SmallPhone: return "small phone";
+    case ScreenClass::HdPhone: return "HD phone";
+    case ScreenClass::TallPhone: return "tall phone";
+    case ScreenClass::Other: return "other";
+    case ScreenClass::TallestPhone: return "tallest phone";
   }
   return "other";
 }
@@ -57,8 +51,9 @@ void CheckResolution::Resolution() {
     canvasScaler->matchWidthOrHeight = canvasBalance;
   } else {
     // Each screen's canvas then takes the balance when the screen sizes its camera.
-    platform::Log::Info("CheckResolution: no canvas scaler on '{}'; screens take the balance when they size their camera",
-                        GetGameObject()->GetName());
+    platform::Log::Info(
+        "CheckResolution: no canvas scaler on '{}'; screens take the balance when they size their camera",
+        GetGameObject()->GetName());
   }
   platform::Log::Debug("======== Screen {} x {}, ratio {} ========", width, height, checkResolution);
   platform::Log::Debug("======== Screen class: {} (camera size {}, canvas balance {}) ========",

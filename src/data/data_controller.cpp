@@ -51,9 +51,10 @@ void DataController::ReadPlayer(const std::string& value) {
   std::string error;
   if (!ParseSaveData(value, saveData, &error)) {
     lastReadFailed_ = true;
-    platform::Log::Error("the stored player record is unreadable ({}); keeping the "
-                         "record as it was",
-                         error);
+    platform::Log::Error(
+        "the stored player record is unreadable ({}); keeping the "
+        "record as it was",
+        error);
     return;
   }
   ClampLevelPositions();
@@ -80,8 +81,9 @@ void DataController::SaveData() {
   platform::PlayerPrefs::SetString(DataParam::SAVEDATA, tempSaveData);
   lastSaveFailed_ = !platform::PlayerPrefs::Save();
   if (lastSaveFailed_) {
-    platform::Log::Error("the player record could not be written; it is kept in memory "
-                         "and written again at the next loss of focus");
+    platform::Log::Error(
+        "the player record could not be written; it is kept in memory "
+        "and written again at the next loss of focus");
   }
 }
 
@@ -99,8 +101,7 @@ void DataController::KeepUnreadableRecordAside(const std::string& text) const {
     if (platform::FilePreferenceStore::WriteFileAtomically(copy, text, file->GetFileSystemCalls())) {
       platform::Log::Error("the unreadable player record was kept as '{}'", copy);
     } else {
-      platform::Log::Error("the unreadable player record could not be kept as '{}': {}", copy,
-                           std::strerror(errno));
+      platform::Log::Error("the unreadable player record could not be kept as '{}': {}", copy, std::strerror(errno));
     }
     return;
   }

@@ -44,9 +44,9 @@ bool ParseSaveData(std::string_view text, SaveData& out, std::string* error) {
   if (!ReadInt32Member(j, "currentLevel", read.currentLevel, error) ||
       !ReadInt32Member(j, "hightestLevel", read.hightestLevel, error) ||
       !ReadInt32Member(j, "session", read.session, error) ||
-      !ReadInt32Member(j, "currentHand", read.currentHand, error) ||
-      !ReadBoolMember(j, "isRate", read.isRate, error) || !ReadBoolMember(j, "offmusic", read.offmusic, error) ||
-      !ReadBoolMember(j, "offsound", read.offsound, error) || !ReadBoolMember(j, "offvibra", read.offvibra, error)) {
+      !ReadInt32Member(j, "currentHand", read.currentHand, error) || !ReadBoolMember(j, "isRate", read.isRate, error) ||
+      !ReadBoolMember(j, "offmusic", read.offmusic, error) || !ReadBoolMember(j, "offsound", read.offsound, error) ||
+      !ReadBoolMember(j, "offvibra", read.offvibra, error)) {
     return false;
   }
   if (const auto hands = j.find("listHand"); hands != j.end()) {

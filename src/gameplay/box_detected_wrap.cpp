@@ -18,6 +18,8 @@ void BoxDetectedWrap::SetOutline(int indexOutline) {
   mySprite->material = level->mats[static_cast<size_t>(indexOutline)];
 }
 
-void BoxDetectedWrap::Reflect(platform::TypeBuilder<BoxDetectedWrap>& t) { t.Field("mySprite", &BoxDetectedWrap::mySprite); }
+void BoxDetectedWrap::Reflect(platform::TypeBuilder<BoxDetectedWrap>& t) {
+  t.Field("mySprite", &BoxDetectedWrap::mySprite);
+}
 
 }  // namespace game

@@ -40,8 +40,10 @@ void ConfettiBurst::OnEnable() {
     // Mostly upward, fanning out to both sides.
     const float angle = random.Range(kPi * 0.12f, kPi * 0.88f);
     const float speed = random.Range(minSpeed, maxSpeed);
-    bits_.push_back({{std::cos(angle) * speed * 1.15f, std::sin(angle) * speed}, random.Range(0.8f, 2.4f),
-                     random.Range(0, 2 * kPi), random.Range(20, 70)});
+    bits_.push_back({{std::cos(angle) * speed * 1.15f, std::sin(angle) * speed},
+                     random.Range(0.8f, 2.4f),
+                     random.Range(0, 2 * kPi),
+                     random.Range(20, 70)});
   }
 }
 

@@ -24,8 +24,11 @@ class ConfettiBurst : public platform::Graphic {
   /// Size of one bit, canvas units.
   platform::Vector2 bitSize{26, 14};
   /// Colours the bits are cut from, used in turn.
-  std::vector<platform::Color> colors{{0.96f, 0.42f, 0.42f, 1}, {1.0f, 0.78f, 0.25f, 1}, {0.33f, 0.75f, 0.6f, 1},
-                                      {0.38f, 0.6f, 0.95f, 1},  {0.86f, 0.5f, 0.9f, 1}};
+  std::vector<platform::Color> colors{{0.96f, 0.42f, 0.42f, 1},
+                                      {1.0f, 0.78f, 0.25f, 1},
+                                      {0.33f, 0.75f, 0.6f, 1},
+                                      {0.38f, 0.6f, 0.95f, 1},
+                                      {0.86f, 0.5f, 0.9f, 1}};
 
   /// Starts a new burst.
   void OnEnable() override;

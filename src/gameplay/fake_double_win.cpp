@@ -26,7 +26,8 @@ void FakeDoubleWin::OnDisable() {
 void FakeDoubleWin::offObject(const std::any& da) {
   const int* keeper = std::any_cast<int>(&da);
   if (!keeper) {
-    platform::Log::Warning("FakeDoubleWin '{}': \"{}\" came without a holder id", GetGameObject()->GetName(), winDouble);
+    platform::Log::Warning("FakeDoubleWin '{}': \"{}\" came without a holder id", GetGameObject()->GetName(),
+                           winDouble);
     return;
   }
   platform::Log::Debug("======FakeDoubleWin {} told to keep {}", id, *keeper);

@@ -17,8 +17,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
-#include "platform/ui/tween_animation.h"
 #include "platform/tween/tweens.h"
+#include "platform/ui/tween_animation.h"
 
 namespace game {
 

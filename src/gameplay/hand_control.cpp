@@ -6,10 +6,10 @@
 #include "audio/haptic_manager.h"
 #include "audio/music_controller.h"
 #include "data/data_controller.h"
-#include "platform/audio/audio_source.h"
 #include "gameplay/fixed_joystick.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/tags.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -21,8 +21,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/rope/rope_renderer.h"
 #include "platform/rope/rope.h"
+#include "platform/rope/rope_renderer.h"
 #include "platform/skeleton/skeleton_animation.h"
 
 namespace game {
@@ -55,9 +55,7 @@ void HandControl::Start() {
 
 bool HandControl::SteeringOff() const { return !joystick || !joystick->IsEnabled(); }
 
-Color HandControl::RopeColor() const {
-  return ropeLite && ropeLite->material ? ropeLite->material->color : colorHand;
-}
+Color HandControl::RopeColor() const { return ropeLite && ropeLite->material ? ropeLite->material->color : colorHand; }
 
 void HandControl::SetRopeColor(const Color& color) {
   if (ropeLite && ropeLite->material) ropeLite->material->color = color;
@@ -223,8 +221,7 @@ void HandControl::ApplyRopeLength() {
       if (body_) body_->SetVelocity({0, 0});
       Log::Debug("======rope reset at {} pieces", n);
       break;
-    case RopeBand::Keep:
-      break;
+    case RopeBand::Keep: break;
   }
 }
 

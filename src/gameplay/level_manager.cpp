@@ -22,8 +22,9 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::SetLstPiece(platform::GameObject* obj) {
-  lstPiece.erase(std::remove_if(lstPiece.begin(), lstPiece.end(), [](const Ref<platform::GameObject>& p) { return !p; }),
-                 lstPiece.end());
+  lstPiece.erase(
+      std::remove_if(lstPiece.begin(), lstPiece.end(), [](const Ref<platform::GameObject>& p) { return !p; }),
+      lstPiece.end());
   if (obj) lstPiece.emplace_back(obj);
 }
 

@@ -315,7 +315,8 @@ std::vector<Vector2> LevelValidator::FindPath(const Vector2& from, const Vector2
   }
   std::vector<Vector2> path;
   if (previous[static_cast<size_t>(index(end))] < -1) return path;
-  for (int at = index(end); at >= 0; at = previous[static_cast<size_t>(at)]) path.push_back(centre({at % cols, at / cols}));
+  for (int at = index(end); at >= 0; at = previous[static_cast<size_t>(at)])
+    path.push_back(centre({at % cols, at / cols}));
   std::reverse(path.begin(), path.end());
   // Keep every few cells: the steering follows straight legs between them.
   std::vector<Vector2> legs;

@@ -62,6 +62,8 @@ void TestMove::FixedUpdate() {
   if (!stop && rb) rb->SetVelocity({force.x, force.y});
 }
 
-void TestMove::Reflect(TypeBuilder<TestMove>& t) { t.Field("rb", &TestMove::rb).Field("topSpeed", &TestMove::topSpeed); }
+void TestMove::Reflect(TypeBuilder<TestMove>& t) {
+  t.Field("rb", &TestMove::rb).Field("topSpeed", &TestMove::topSpeed);
+}
 
 }  // namespace game

@@ -31,7 +31,8 @@ void LoadingPanel::Animate() {
   shown_ += Time::GetDeltaTime();
   // The bar eases toward nine tenths while the wait runs and fills at the hand-over, so it
   // never sits full before the next screen is there.
-  const float fill = DataParam::loadDoneLevel ? 1.0f : 0.9f * (1.0f - std::exp(-2.3f * shown_ / std::max(fillSeconds, 0.01f)));
+  const float fill =
+      DataParam::loadDoneLevel ? 1.0f : 0.9f * (1.0f - std::exp(-2.3f * shown_ / std::max(fillSeconds, 0.01f)));
   if (bar) bar->fillAmount = fill;
   if (spinner) spinner->SetLocalAngle(-180.0f * shown_);
 }

@@ -14,8 +14,7 @@ namespace game {
 class RatingPopUp : public PopupProperties {
  public:
   /// The game's page in the store.
-  static inline const std::string kStoreUrl =
-      "https://play.google.com/store/apps/details?id=com.reelhand.ropehand";
+  static inline const std::string kStoreUrl = "https://play.google.com/store/apps/details?id=com.reelhand.ropehand";
 
   /// The lit-star images, first to last.
   std::vector<platform::Ref<platform::GameObject>> lstStar;

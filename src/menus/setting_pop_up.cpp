@@ -12,9 +12,9 @@
 #include "platform/core/transform.h"
 #include "platform/localization/localization_manager.h"
 #include "platform/render/sprite.h"
+#include "platform/services/url_opener.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "platform/services/url_opener.h"
 
 namespace game {
 

@@ -43,7 +43,8 @@ void Controller::SetupCanvas(int sortingOrder) {
 void Controller::CreateShield() {
   platform::Canvas* canvas = m_Canvas.Get();
   if (m_Shield || !canvas || canvas->sortingOrder <= 0) return;
-  platform::GameObject* go = platform::GameObject::CreateWith<platform::RectTransform>("Shield", canvas->GetTransform());
+  platform::GameObject* go =
+      platform::GameObject::CreateWith<platform::RectTransform>("Shield", canvas->GetTransform());
   const int uiLayer = platform::ProjectSettings::Get().NameToLayer("UI");
   if (uiLayer >= 0) go->SetLayer(uiLayer);
   go->AddComponent<platform::Image>()->color = Manager::ShieldColor();

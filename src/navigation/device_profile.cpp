@@ -9,7 +9,9 @@
 
 namespace game {
 
-void ProfileDevice::RunOnUiThread(std::function<void()> task) { platform::MainThreadQueue::Main().Post(std::move(task)); }
+void ProfileDevice::RunOnUiThread(std::function<void()> task) {
+  platform::MainThreadQueue::Main().Post(std::move(task));
+}
 
 bool ProfileDevice::Load(const std::string& file, Values& out, std::string* error) {
   std::ifstream in(file, std::ios::binary);
@@ -38,7 +40,8 @@ bool ProfileDevice::Parse(std::string_view text, Values& out, std::string* error
     v.apiLevel = j.value("apiLevel", v.apiLevel);
     v.safeInsetBottom = j.value("safeInsetBottom", v.safeInsetBottom);
     v.layoutInDisplayCutoutMode = j.value("layoutInDisplayCutoutMode", v.layoutInDisplayCutoutMode);
-    for (auto [key, field] : {std::pair{"smartBannerHeight", &v.smartBannerHeight}, std::pair{"bannerHeight", &v.bannerHeight}}) {
+    for (auto [key, field] :
+         {std::pair{"smartBannerHeight", &v.smartBannerHeight}, std::pair{"bannerHeight", &v.bannerHeight}}) {
       const auto it = j.find(key);
       if (it == j.end()) continue;
       if (it->is_null()) {

@@ -198,7 +198,8 @@ void Manager::OnSceneLoaded(Scene scene, platform::LoadSceneMode mode) {
   }
   if (platform::Camera* camera = controller->GetCamera()) {
     if (ManagerObject* object = Object()) object->ActivateBackgroundCamera(false);
-    if (!camera->GetGameObject()->GetComponent<CameraDestroyer>()) camera->GetGameObject()->AddComponent<CameraDestroyer>();
+    if (!camera->GetGameObject()->GetComponent<CameraDestroyer>())
+      camera->GetGameObject()->AddComponent<CameraDestroyer>();
   }
   m_MainController = Ref<Controller>(controller);
   if (m_MainSceneName.get().empty()) m_MainSceneName = scene.GetName();

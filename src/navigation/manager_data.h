@@ -15,7 +15,9 @@ using ManagerCallback = std::function<void()>;
 struct ManagerData {
   ManagerData() = default;
   ManagerData(std::any data_, std::string sceneName_, ManagerCallback onShown_, ManagerCallback onHidden_)
-      : data(std::move(data_)), onShown(std::move(onShown_)), onHidden(std::move(onHidden_)),
+      : data(std::move(data_)),
+        onShown(std::move(onShown_)),
+        onHidden(std::move(onHidden_)),
         sceneName(std::move(sceneName_)) {}
 
   /// Payload handed to the screen's OnActive; empty for none.

@@ -64,7 +64,8 @@ void RegisterNavigationComponents(platform::ComponentRegistry& registry) {
   registry.Add<TabButton>("TabButton");
   registry.Add<TabBar>("TabBar");
   registry.Add<TabSubController>("TabSubController");
-  registry.Add<TabController>("TabController").Method("OnSelectionChangeEndEvent", &TabController::OnSelectionChangeEndEvent);
+  registry.Add<TabController>("TabController")
+      .Method("OnSelectionChangeEndEvent", &TabController::OnSelectionChangeEndEvent);
   platform::Resources::RegisterPrefab("ManagerObject", BuildManagerObject);
 }
 

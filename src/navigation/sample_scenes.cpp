@@ -75,7 +75,8 @@ Text* Label(const std::string& text, Transform* parent, Vector2 size, Vector2 po
   return label;
 }
 
-void AddButton(const std::string& text, Transform* parent, Vector2 position, Color color, std::function<void()> onClick) {
+void AddButton(const std::string& text, Transform* parent, Vector2 position, Color color,
+               std::function<void()> onClick) {
   GameObject* go = Element(text, parent, {560, 150}, position);
   Image* image = Panel(go, color);
   auto* button = go->AddComponent<Button>();

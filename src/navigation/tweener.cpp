@@ -33,11 +33,11 @@ void Tweener::Update() {
 Tweener::EasingFunction Tweener::GetEasingFunction(EaseType easeType) {
   using namespace easing;
   static constexpr std::array<EasingFunction, kEaseTypeCount> kCurves = {
-      easeInQuad,   easeOutQuad,   easeInOutQuad,   easeInCubic,     easeOutCubic,   easeInOutCubic, easeInQuart,
-      easeOutQuart, easeInOutQuart, easeInQuint,    easeOutQuint,    easeInOutQuint, easeInSine,     easeOutSine,
-      easeInOutSine, easeInExpo,    easeOutExpo,    easeInOutExpo,   easeInCirc,     easeOutCirc,    easeInOutCirc,
-      linear,       spring,        easeInBounce,    easeOutBounce,   easeInOutBounce, easeInBack,    easeOutBack,
-      easeInOutBack, easeInElastic, easeOutElastic, easeInOutElastic};
+      easeInQuad,    easeOutQuad,    easeInOutQuad,  easeInCubic,     easeOutCubic,    easeInOutCubic, easeInQuart,
+      easeOutQuart,  easeInOutQuart, easeInQuint,    easeOutQuint,    easeInOutQuint,  easeInSine,     easeOutSine,
+      easeInOutSine, easeInExpo,     easeOutExpo,    easeInOutExpo,   easeInCirc,      easeOutCirc,    easeInOutCirc,
+      linear,        spring,         easeInBounce,   easeOutBounce,   easeInOutBounce, easeInBack,     easeOutBack,
+      easeInOutBack, easeInElastic,  easeOutElastic, easeInOutElastic};
   const int index = static_cast<int>(easeType);
   if (index < 0 || index >= kEaseTypeCount) return linear;
   return kCurves[static_cast<size_t>(index)];

@@ -62,7 +62,9 @@ void KelAnimationFade::Hide(bool immediately) {
   }
 }
 
-void KelAnimationFade::Reflect(platform::TypeBuilder<KelAnimationFade>& t) { t.Field("animDuration", &KelAnimationFade::animDuration); }
+void KelAnimationFade::Reflect(platform::TypeBuilder<KelAnimationFade>& t) {
+  t.Field("animDuration", &KelAnimationFade::animDuration);
+}
 
 // ---- move ----
 
@@ -89,7 +91,8 @@ void KelAnimationMove::Hide(bool immediately) {
 }
 
 void KelAnimationMove::Move() {
-  if (platform::RectTransform* rect = RectOf(*this)) Tweens::AnchorPos(rect, m_End, animDuration).SetEase(moveEase).SetId(TweenId());
+  if (platform::RectTransform* rect = RectOf(*this))
+    Tweens::AnchorPos(rect, m_End, animDuration).SetEase(moveEase).SetId(TweenId());
 }
 
 void KelAnimationMove::Reflect(platform::TypeBuilder<KelAnimationMove>& t) {
@@ -207,7 +210,9 @@ void LinkHide(KelAnimation& self, Link& link, float delay, bool delayHide, bool 
 void KelAnimationLink::Show() { LinkShow(*this, m_Link, delay, IsActive()); }
 void KelAnimationLink::Hide(bool immediately) { LinkHide(*this, m_Link, delay, delayHide, immediately, IsActive()); }
 void KelAnimationLink::Reflect(platform::TypeBuilder<KelAnimationLink>& t) {
-  t.Field("m_Link", &KelAnimationLink::m_Link).Field("delay", &KelAnimationLink::delay).Field("delayHide", &KelAnimationLink::delayHide);
+  t.Field("m_Link", &KelAnimationLink::m_Link)
+      .Field("delay", &KelAnimationLink::delay)
+      .Field("delayHide", &KelAnimationLink::delayHide);
 }
 
 void KelAnimationLinkObject::Show() { LinkShow(*this, m_Link, delay, IsActive()); }

@@ -8,8 +8,10 @@
 namespace game {
 
 void RegisterUiAnimationComponents(platform::ComponentRegistry& registry) {
-  registry.Add<KelObject>("KelObject").Method("Show", &KelObject::Show).Method("Shake", &KelObject::Shake).Method(
-      "PunchScale", &KelObject::PunchScale);
+  registry.Add<KelObject>("KelObject")
+      .Method("Show", &KelObject::Show)
+      .Method("Shake", &KelObject::Shake)
+      .Method("PunchScale", &KelObject::PunchScale);
   registry.Add<AnimatorFlags>("AnimatorFlags");
   registry.Add<KelAnimationFade>("KelAnimationFade");
   registry.Add<KelAnimationMove>("KelAnimationMove");

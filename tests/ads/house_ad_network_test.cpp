@@ -100,8 +100,9 @@ TEST_F(HouseAdNetworkTest, BannerAndNativeFillApartFromTheFullScreenAds) {
     float bannerFill, nativeFill;
     bool bannerLoads, nativeLoads;
   };
-  for (const Case& c : {Case{"off", nullptr, 0, 0, false, false}, Case{"banner only", nullptr, 1, 0, true, false},
-                        Case{"--ads fill", "fill", 0, 0, true, true}, Case{"--ads nofill", "nofill", 1, 1, false, false}}) {
+  for (const Case& c :
+       {Case{"off", nullptr, 0, 0, false, false}, Case{"banner only", nullptr, 1, 0, true, false},
+        Case{"--ads fill", "fill", 0, 0, true, true}, Case{"--ads nofill", "nofill", 1, 1, false, false}}) {
     SCOPED_TRACE(c.name);
     HouseAdSettings s = Quick();
     s.bannerFillRate = c.bannerFill;

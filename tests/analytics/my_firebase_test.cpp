@@ -11,12 +11,12 @@
 #include "analytics/my_firebase.h"
 #include "data/data_controller.h"
 #include "data/data_param.h"
-#include "support/fake_services.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/main_thread_queue.h"
 #include "platform/core/process_settings.h"
 #include "platform/core/time.h"
+#include "support/fake_services.h"
 #include "support/test_support.h"
 
 using game::DataController;
@@ -116,19 +116,37 @@ TEST_F(MyFirebaseTest, AdvertisingEventsCarryTheirExactNamesParametersAndAdRecor
     std::vector<FakeSecondaryAnalytics::Ad> ads;
   };
   const std::vector<Case> cases = {
-      {[] { MyFirebase::SUM_INTER_ALL_GAME("Next"); }, "inter_show_all_game_Next", "inter_show_all_game",
-       {{"intershow", "Next"}}, {}},
-      {[] { MyFirebase::SUM_INTER_ALL_GAME_SUCCESS("Restart"); }, "inter_show_all_game_sucess_Restart",
-       "inter_show_all_game_sucess", {{"intersuccess", "Restart"}}, {{"interstitial", "Restart"}}},
+      {[] { MyFirebase::SUM_INTER_ALL_GAME("Next"); },
+       "inter_show_all_game_Next",
+       "inter_show_all_game",
+       {{"intershow", "Next"}},
+       {}},
+      {[] { MyFirebase::SUM_INTER_ALL_GAME_SUCCESS("Restart"); },
+       "inter_show_all_game_sucess_Restart",
+       "inter_show_all_game_sucess",
+       {{"intersuccess", "Restart"}},
+       {{"interstitial", "Restart"}}},
       {[] { MyFirebase::SUM_VIDEO_CLICK(); }, "video_click_all_game", "video_click_all_game", {}, {}},
-      {[] { MyFirebase::SUM_VIDEO_SHOW_NAME("Hint"); }, "video_show_all_game_Hint", "video_show_all_game_",
-       {{"video_show_all_game_", "Hint"}}, {}},
-      {[] { MyFirebase::SUM_VIDEO_SHOW_SUCCESS_NAME("ShopHand"); }, "video_show_all_game_sucess_ShopHand",
-       "video_show_all_game_sucess_", {{"video_show_all_game_sucess_", "ShopHand"}}, {{"reward", "ShopHand"}}},
-      {[] { MyFirebase::SUM_OPENADS_ALL_GAME("BackToGame"); }, "sum_app_open", "sum_app_open", {},
+      {[] { MyFirebase::SUM_VIDEO_SHOW_NAME("Hint"); },
+       "video_show_all_game_Hint",
+       "video_show_all_game_",
+       {{"video_show_all_game_", "Hint"}},
+       {}},
+      {[] { MyFirebase::SUM_VIDEO_SHOW_SUCCESS_NAME("ShopHand"); },
+       "video_show_all_game_sucess_ShopHand",
+       "video_show_all_game_sucess_",
+       {{"video_show_all_game_sucess_", "ShopHand"}},
+       {{"reward", "ShopHand"}}},
+      {[] { MyFirebase::SUM_OPENADS_ALL_GAME("BackToGame"); },
+       "sum_app_open",
+       "sum_app_open",
+       {},
        {{"AOA", "BackToGame"}}},
-      {[] { MyFirebase::SUM_BANNER_ALL_GAME_SUCCESS(); }, "banner_show_all_game_sucess",
-       "banner_show_all_game_sucess", {}, {{"banner", ""}}},
+      {[] { MyFirebase::SUM_BANNER_ALL_GAME_SUCCESS(); },
+       "banner_show_all_game_sucess",
+       "banner_show_all_game_sucess",
+       {},
+       {{"banner", ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mainName);
@@ -241,8 +259,13 @@ TEST_F(MyFirebaseTest, SuccessfulStartUpPublishesTheValuesThenStartsConsent) {
   EXPECT_EQ(DataParam::timeDelayLoadNative.get(), 12.25f);
   EXPECT_TRUE(ConsentStarted());
   // Activation was asked before the values were read, and not waited for.
-  const std::vector<std::string> expected = {"defaults", "fetch", "activate", "get:time_delay_show_ads", "get:www_level",
-                                             "get:time_delay_show_collapsible_banner", "get:time_delay_load_native"};
+  const std::vector<std::string> expected = {"defaults",
+                                             "fetch",
+                                             "activate",
+                                             "get:time_delay_show_ads",
+                                             "get:www_level",
+                                             "get:time_delay_show_collapsible_banner",
+                                             "get:time_delay_load_native"};
   EXPECT_EQ(config.calls, expected);
   config.CompleteActivate();
   EXPECT_TRUE(log.Contains("Remote data loaded and ready for use. Last fetch time"));
@@ -348,8 +371,8 @@ TEST(MyFirebaseParseTest, DecimalsReadWithAPointEvenUnderACommaLocale) {
     bool ok;
     float value;
   };
-  const Case cases[] = {{"60", true, 60}, {" 12.5 ", true, 12.5f}, {"+3", true, 3}, {"-1", true, -1},
-                        {"45,5", false, 0}, {"", false, 0},       {"abc", false, 0}, {"1.5x", false, 0},
+  const Case cases[] = {{"60", true, 60},   {" 12.5 ", true, 12.5f}, {"+3", true, 3},   {"-1", true, -1},
+                        {"45,5", false, 0}, {"", false, 0},          {"abc", false, 0}, {"1.5x", false, 0},
                         {"nan", false, 0},  {"inf", false, 0}};
   for (const Case& c : cases) {
     float out = -99;

@@ -25,9 +25,10 @@ TEST(CommandLineTest, NoArgumentsPlaysInAWindow) {
 }
 
 TEST(CommandLineTest, EveryOptionReachesItsField) {
-  const AppOptions o = Parse({"--headless", "--scene", "GamePlay", "--level", "12", "--frames", "90", "--input",
-                              "run.txt", "--screenshot-every", "30", "--out", "shots", "--prefs", "p.json", "--size",
-                              "1080x1920", "--offline", "--assets", "res"});
+  const AppOptions o =
+      Parse({"--headless", "--scene", "GamePlay",           "--level",   "12",       "--frames", "90",
+             "--input",    "run.txt", "--screenshot-every", "30",        "--out",    "shots",    "--prefs",
+             "p.json",     "--size",  "1080x1920",          "--offline", "--assets", "res"});
   EXPECT_EQ(o.mode, AppOptions::Mode::Headless);
   EXPECT_EQ(o.scene, "GamePlay");
   EXPECT_EQ(o.level, 12);

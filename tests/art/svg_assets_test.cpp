@@ -17,9 +17,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/resource_root.h"
 #include "platform/core/resources.h"
 #include "platform/render/sprite.h"
-#include "platform/core/resource_root.h"
 
 using platform::ResourceCache;
 using platform::Sprite;
@@ -69,9 +69,9 @@ std::vector<Tag> ReadTags(const std::string& svg) {
 
 // The problems that make the loader draw something other than what the file says.
 std::vector<std::string> LoaderProblems(const std::string& svg) {
-  static const std::set<std::string> drawn{"svg",  "g",        "defs",    "path",           "rect",
-                                           "circle", "ellipse", "line",   "polyline",       "polygon",
-                                           "linearGradient", "radialGradient", "stop", "title", "desc"};
+  static const std::set<std::string> drawn{
+      "svg",      "g",       "defs",           "path",           "rect", "circle", "ellipse", "line",
+      "polyline", "polygon", "linearGradient", "radialGradient", "stop", "title",  "desc"};
   static const std::regex hex("#[0-9A-Fa-f]{3}([0-9A-Fa-f]{3})?");
   static const std::regex url(R"(url\(#([\w-]+)\))");
   std::vector<std::string> problems;
@@ -97,21 +97,25 @@ std::vector<std::string> LoaderProblems(const std::string& svg) {
   std::set<std::string> gradients;
   for (const Tag& tag : tags) {
     if (tag.name.ends_with("Gradient") && tag.attributes.contains("id")) {
-      if (!gradients.insert(tag.attributes.at("id")).second) problems.push_back("gradient id '" + tag.attributes.at("id") + "' is defined twice");
+      if (!gradients.insert(tag.attributes.at("id")).second)
+        problems.push_back("gradient id '" + tag.attributes.at("id") + "' is defined twice");
     }
   }
   for (const Tag& tag : tags) {
     if (!drawn.contains(tag.name)) problems.push_back("<" + tag.name + "> is not drawn by the loader");
     for (const auto& [name, value] : tag.attributes) {
-      if (name == "class" || name == "style") problems.push_back(name + "= on <" + tag.name + "> is ignored; use attributes");
+      if (name == "class" || name == "style")
+        problems.push_back(name + "= on <" + tag.name + "> is ignored; use attributes");
       if (name == "href" || name == "xlink:href") problems.push_back("<" + tag.name + "> refers to '" + value + "'");
       // The loader's dashing leaves stray strokes across the sprite at most sizes.
-      if (name == "stroke-dasharray") problems.push_back("stroke-dasharray on <" + tag.name + ">: draw the dashes as separate segments");
+      if (name == "stroke-dasharray")
+        problems.push_back("stroke-dasharray on <" + tag.name + ">: draw the dashes as separate segments");
       if (name != "fill" && name != "stroke" && name != "stop-color") continue;
       std::smatch m;
       if (value == "none" || std::regex_match(value, hex)) continue;
       if (std::regex_match(value, m, url)) {
-        if (!gradients.contains(m[1].str())) problems.push_back(name + " refers to a missing gradient '" + m[1].str() + "'");
+        if (!gradients.contains(m[1].str()))
+          problems.push_back(name + " refers to a missing gradient '" + m[1].str() + "'");
         continue;
       }
       problems.push_back(name + "=\"" + value + "\" on <" + tag.name + "> is not a hex colour");
@@ -123,7 +127,8 @@ std::vector<std::string> LoaderProblems(const std::string& svg) {
       for (const char* coordinate : {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"}) {
         const auto it = tag.attributes.find(coordinate);
         if (it != tag.attributes.end() && !it->second.ends_with("%")) {
-          problems.push_back(std::string("gradient ") + coordinate + "=\"" + it->second + "\" needs a % in bounding-box units");
+          problems.push_back(std::string("gradient ") + coordinate + "=\"" + it->second +
+                             "\" needs a % in bounding-box units");
         }
       }
     }
@@ -177,19 +182,25 @@ TEST(SvgLintTest, FlagsWhatTheLoaderWouldDropOrMisread) {
     const char* problem;  // a piece of the expected message, or empty for a clean file
   };
   const Case cases[] = {
-      {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><rect width="5" height="5" fill="#F4A261"/></svg>)svg", ""},
+      {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><rect width="5" height="5" fill="#F4A261"/></svg>)svg",
+       ""},
       {R"svg(<svg width="10" height="10"><rect width="5" height="5" fill="#F4A261"/></svg>)svg", "viewBox"},
       {R"svg(<svg width="10" height="20" viewBox="0 0 10 10"><rect width="5" height="5"/></svg>)svg", "letterboxes"},
       {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><text>Hi</text></svg>)svg", "<text> is not drawn"},
-      {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><rect width="5" height="5" fill="orange"/></svg>)svg", "not a hex colour"},
-      {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><rect style="fill:#FFFFFF" width="5" height="5"/></svg>)svg", "style="},
-      {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><rect width="5" height="5" fill="url(#g)"/></svg>)svg", "missing gradient"},
+      {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><rect width="5" height="5" fill="orange"/></svg>)svg",
+       "not a hex colour"},
+      {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><rect style="fill:#FFFFFF" width="5" height="5"/></svg>)svg",
+       "style="},
+      {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><rect width="5" height="5" fill="url(#g)"/></svg>)svg",
+       "missing gradient"},
       {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><linearGradient id="g" x1="0" x2="1"><stop offset="0" stop-color="#FFFFFF"/></linearGradient><rect width="5" height="5" fill="url(#g)"/></svg>)svg",
        "needs a %"},
       {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" x2="10"><stop offset="0" stop-color="#FFFFFF"/></linearGradient><rect width="5" height="5" fill="url(#g)"/></svg>)svg",
        ""},
-      {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><!-- <text> in a comment is fine --><circle r="2" fill="#FFF"/></svg>)svg", ""},
-      {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><circle r="4" fill="none" stroke="#FFF" stroke-dasharray="2 1"/></svg>)svg", "separate segments"},
+      {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><!-- <text> in a comment is fine --><circle r="2" fill="#FFF"/></svg>)svg",
+       ""},
+      {R"svg(<svg width="10" height="10" viewBox="0 0 10 10"><circle r="4" fill="none" stroke="#FFF" stroke-dasharray="2 1"/></svg>)svg",
+       "separate segments"},
       {R"svg(<svg width="0" height="10" viewBox="0 0 10 10"><circle r="4" fill="#FFF"/></svg>)svg", "positive"},
   };
   for (const Case& c : cases) {

@@ -17,13 +17,13 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/resource_root.h"
 #include "platform/core/resources.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
 #include "platform/services/local_remote_config.h"
 #include "platform/services/services_settings.h"
 #include "platform/skeleton/skeleton_data.h"
-#include "platform/core/resource_root.h"
 
 using namespace platform;
 
@@ -33,7 +33,8 @@ std::string ResourcePath(const std::filesystem::path& file, const std::filesyste
   std::string rel = std::filesystem::relative(file, root).generic_string();
   for (const char* ext : {".sprite.json", ".json", ".svg", ".png", ".wav", ".ogg", ".txt"}) {
     const std::string e(ext);
-    if (rel.size() > e.size() && rel.compare(rel.size() - e.size(), e.size(), e) == 0) return rel.substr(0, rel.size() - e.size());
+    if (rel.size() > e.size() && rel.compare(rel.size() - e.size(), e.size(), e) == 0)
+      return rel.substr(0, rel.size() - e.size());
   }
   return rel;
 }

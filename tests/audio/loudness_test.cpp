@@ -18,7 +18,8 @@
 namespace {
 
 game::synth::Signal Clip(const std::string& path) {
-  const game::synth::WavResult read = game::synth::ReadWav(platform::DefaultResourceRoot() + "/Sounds/" + path + ".wav");
+  const game::synth::WavResult read =
+      game::synth::ReadWav(platform::DefaultResourceRoot() + "/Sounds/" + path + ".wav");
   EXPECT_TRUE(read.ok()) << read.error;
   return read.wav.Channel(0);
 }

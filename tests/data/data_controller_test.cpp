@@ -200,8 +200,10 @@ TEST_F(DataControllerTest, ThePlayerRecordIsReportedSavedOnlyWhenTheWriteSucceed
     bool quit;
   };
   const Case cases[] = {
-      {"focus, disk fine", true, false}, {"focus, write fails", false, false},
-      {"quit, disk fine", true, true},   {"quit, write fails", false, true},
+      {"focus, disk fine", true, false},
+      {"focus, write fails", false, false},
+      {"quit, disk fine", true, true},
+      {"quit, write fails", false, true},
   };
   int round = 0;
   for (const Case& c : cases) {
@@ -219,7 +221,7 @@ TEST_F(DataControllerTest, ThePlayerRecordIsReportedSavedOnlyWhenTheWriteSucceed
     }
     EXPECT_EQ(log.Count("player record saved"), c.writable ? 1 : 0) << c.what;
     EXPECT_EQ(log.Count("could not be written"), c.writable ? 0 : 2) << c.what;  // the store's line and the keeper's
-    platform::DestroyImmediate(keeper->GetGameObject());  // the next keeper registers afresh
+    platform::DestroyImmediate(keeper->GetGameObject());                         // the next keeper registers afresh
   }
 }
 

@@ -88,7 +88,7 @@ TEST_F(DataParamTest, ARemoteCatalogueSetsThePlayOrderByRowPosition) {
   ASSERT_EQ(catalogue.info.size(), 3u);
   EXPECT_EQ(game::TemplatePath(catalogue.info[0]), "Levels/Level3");  // shown as level 1
   EXPECT_EQ(catalogue.info[1].level, 9);
-  EXPECT_EQ(catalogue.info[2].level, 0);  // a missing member reads as 0
+  EXPECT_EQ(catalogue.info[2].level, 0);     // a missing member reads as 0
   EXPECT_EQ(catalogue.version, "remote-7");  // only the local load stamps the version
 }
 
@@ -122,18 +122,18 @@ TEST_F(DataParamTest, AValidRemoteTextThatIsNoUsableCatalogueFallsBackToTheLocal
   ShipLocal(kLocalCatalogue);
   RegisterTemplate(3);
   const char* const cases[] = {
-      R"([{"level":1,"prefab":3}])",                              // a list, not a catalogue
-      R"("text")",                                                //
-      R"({"version":2,"info":[{"level":1,"prefab":3}]})",          // a member of another type
-      R"({"version":"r","info":{"level":1,"prefab":3}})",          //
-      R"({"version":"r","info":[{"level":1,"prefab":"3"}]})",      //
-      R"({"version":"r","info":[{"level":1,"prefab":3.5}]})",      //
-      R"({"version":"r","info":[3]})",                            //
+      R"([{"level":1,"prefab":3}])",                                   // a list, not a catalogue
+      R"("text")",                                                     //
+      R"({"version":2,"info":[{"level":1,"prefab":3}]})",              // a member of another type
+      R"({"version":"r","info":{"level":1,"prefab":3}})",              //
+      R"({"version":"r","info":[{"level":1,"prefab":"3"}]})",          //
+      R"({"version":"r","info":[{"level":1,"prefab":3.5}]})",          //
+      R"({"version":"r","info":[3]})",                                 //
       R"({"version":"r","rows":[],"info":[{"level":1,"prefab":3}]})",  // a member the format lacks
       R"({"version":"r","info":[{"level":1,"prefab":3,"hard":true}]})",
-      R"({"version":"r","Info":[{"level":1,"prefab":3}]})",          // names are case-sensitive
-      R"({"version":"r","info":[]})",                             // no rows to play
-      R"({"version":"r"})",                                       //
+      R"({"version":"r","Info":[{"level":1,"prefab":3}]})",                          // names are case-sensitive
+      R"({"version":"r","info":[]})",                                                // no rows to play
+      R"({"version":"r"})",                                                          //
       R"({"version":"r","info":[{"level":1,"prefab":3},{"level":2,"prefab":99}]})",  // no Level99
   };
   for (const char* remote : cases) {

@@ -44,20 +44,37 @@ class Mutator {
   size_t Pick(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
 
   void Mutate(std::string& text) {
-    static const std::string kTokens[] = {"{", "}", "[", "]", "\"", ":", ",", "-", ".", "e", "0", "9",
-                                          "true", "false", "null", "\\u0000", "\\", "1e400", "18446744073709551616",
-                                          "\"info\"", "\"prefab\"", "\"listHand\"", "\xff", std::string(1, '\0')};
+    static const std::string kTokens[] = {"{",
+                                          "}",
+                                          "[",
+                                          "]",
+                                          "\"",
+                                          ":",
+                                          ",",
+                                          "-",
+                                          ".",
+                                          "e",
+                                          "0",
+                                          "9",
+                                          "true",
+                                          "false",
+                                          "null",
+                                          "\\u0000",
+                                          "\\",
+                                          "1e400",
+                                          "18446744073709551616",
+                                          "\"info\"",
+                                          "\"prefab\"",
+                                          "\"listHand\"",
+                                          "\xff",
+                                          std::string(1, '\0')};
     const size_t at = Pick(text.size() + 1);
     switch (Pick(7)) {
       case 0:
         if (!text.empty()) text[Pick(text.size())] ^= static_cast<char>(1u << Pick(8));
         break;
-      case 1:
-        text.insert(at, kTokens[Pick(std::size(kTokens))]);
-        break;
-      case 2:
-        text.erase(at, Pick(8) + 1);
-        break;
+      case 1: text.insert(at, kTokens[Pick(std::size(kTokens))]); break;
+      case 2: text.erase(at, Pick(8) + 1); break;
       case 3: {
         const std::string piece = text.substr(at, Pick(16) + 1);
         text.insert(Pick(text.size() + 1), piece);
@@ -92,7 +109,7 @@ std::vector<std::string> SaveSeeds() {
   changed.hightestLevel = 19;
   changed.listHand[3] = true;
   changed.offsound = true;
-  return {game::ToJson(SaveData{}), game::ToJson(changed), R"({"currentLevel":5})", "[]", "",
+  return {game::ToJson(SaveData{}),      game::ToJson(changed), R"({"currentLevel":5})", "[]", "",
           R"({"listHand":[true,false]})"};
 }
 
@@ -201,9 +218,8 @@ TEST_F(RecordFuzzEngineTest, TheCatalogueInUseIsAUsableRemoteOneOrTheLocalOne) {
     expected.version = "ver" + platform::Application::GetVersion();
     CreateLevel parsed;
     if (!game::IsNoRecordText(remote) && game::ParseCreateLevel(remote, parsed) && !parsed.info.empty() &&
-        std::all_of(parsed.info.begin(), parsed.info.end(), [](const auto& row) {
-          return row.prefab >= 1 && row.prefab <= 4;
-        })) {
+        std::all_of(parsed.info.begin(), parsed.info.end(),
+                    [](const auto& row) { return row.prefab >= 1 && row.prefab <= 4; })) {
       expected = parsed;
       ++remoteUsed;
     }

@@ -104,20 +104,20 @@ TEST(SaveDataTest, AShortSkinListIsCompletedFromANewRecordAndALongOneIsKept) {
 
 TEST(SaveDataTest, TextThatIsNotARecordIsRejectedAndChangesNothing) {
   const char* const cases[] = {
-      "{",                                     // syntax error
-      "not json at all",                       //
-      "42",                                    // not an object
-      R"("a text")",                           //
-      "[1,2]",                                 //
-      "null",                                  //
-      R"({"currentLevel":"5"})",               // a number written as text
-      R"({"currentLevel":2.5})",               // not a whole number
-      R"({"currentLevel":4294967296})",        // beyond 32 bits
-      R"({"session":-2147483649})",            //
-      R"({"isRate":1})",                       // a number for a switch
-      R"({"offmusic":null})",                  //
-      R"({"listHand":true})",                  // not a list
-      R"({"listHand":[true,0]})",              // an entry that is not a switch
+      "{",                                      // syntax error
+      "not json at all",                        //
+      "42",                                     // not an object
+      R"("a text")",                            //
+      "[1,2]",                                  //
+      "null",                                   //
+      R"({"currentLevel":"5"})",                // a number written as text
+      R"({"currentLevel":2.5})",                // not a whole number
+      R"({"currentLevel":4294967296})",         // beyond 32 bits
+      R"({"session":-2147483649})",             //
+      R"({"isRate":1})",                        // a number for a switch
+      R"({"offmusic":null})",                   //
+      R"({"listHand":true})",                   // not a list
+      R"({"listHand":[true,0]})",               // an entry that is not a switch
       R"({"currentLevel":3,"offvibra":"no"})",  // a good member before a bad one is not kept
   };
   for (const char* text : cases) {

@@ -27,8 +27,8 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/localization/localize.h"
-#include "platform/ui/tween_animation.h"
 #include "platform/ui/button.h"
+#include "platform/ui/tween_animation.h"
 
 using namespace platform;
 using game::DataController;
@@ -96,7 +96,7 @@ TEST_F(EndPanelTest, TheOutcomeChoosesHeaderLineEventAndPanelSound) {
     SCOPED_TRACE(c.name);
     LoadLevel(1);
     game::MyFirebase::fireBaseInitDone = true;  // the main service's trace is what is read here
-    StepSeconds(0.6f);  // the buttons have slid in
+    StepSeconds(0.6f);                          // the buttons have slid in
     LogCapture log;
     const float shownY = BackY();
     Finish(c.isWin, c.isLose, c.count);
@@ -218,8 +218,8 @@ TEST_F(EndPanelTest, TheNextItemEndsFlatAtAnyFrameLength) {
     std::vector<int> order;  // the scene's items by index; 1 is "next"
   };
   const Case cases[] = {
-      {1.0f / 60, false, {0, 1, 2}}, {0.125f, false, {0, 1, 2}}, {0.25f, false, {0, 1, 2}},
-      {0.05f, false, {0, 1, 2}},     {0.125f, false, {0, 2, 1}}, {0.125f, false, {1, 0, 2}},
+      {1.0f / 60, false, {0, 1, 2}}, {0.125f, false, {0, 1, 2}},   {0.25f, false, {0, 1, 2}},
+      {0.05f, false, {0, 1, 2}},     {0.125f, false, {0, 2, 1}},   {0.125f, false, {1, 0, 2}},
       {0.125f, true, {0, 1, 2}},     {1.0f / 60, true, {0, 1, 2}}, {0.25f, true, {0, 2, 1}},
   };
   for (const Case& c : cases) {

@@ -13,8 +13,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
-#include "support/fake_services.h"
 #include "platform/skeleton/skeleton_data.h"
+#include "support/fake_services.h"
 
 using namespace platform;
 

@@ -27,11 +27,11 @@ struct BandCase {
 
 TEST(RopeBandTest, WarningFromSeventyResetAtTheLimitButNotBeforeAHundredOutsideGoals) {
   const BandCase cases[] = {
-      {0, 120, false, Band::Normal},     {69, 120, false, Band::Normal},  {70, 120, false, Band::Warning},
-      {99, 120, false, Band::Warning},   {100, 120, false, Band::Warning}, {119, 120, false, Band::Warning},
-      {120, 120, false, Band::Reset},    {150, 120, false, Band::Reset},   {85, 80, false, Band::Warning},
-      {99, 80, false, Band::Warning},    {100, 80, false, Band::Reset},    {30, 120, true, Band::Keep},
-      {119, 120, true, Band::Keep},      {120, 120, true, Band::Reset},    {85, 80, true, Band::Reset},
+      {0, 120, false, Band::Normal},   {69, 120, false, Band::Normal},   {70, 120, false, Band::Warning},
+      {99, 120, false, Band::Warning}, {100, 120, false, Band::Warning}, {119, 120, false, Band::Warning},
+      {120, 120, false, Band::Reset},  {150, 120, false, Band::Reset},   {85, 80, false, Band::Warning},
+      {99, 80, false, Band::Warning},  {100, 80, false, Band::Reset},    {30, 120, true, Band::Keep},
+      {119, 120, true, Band::Keep},    {120, 120, true, Band::Reset},    {85, 80, true, Band::Reset},
   };
   for (const BandCase& c : cases) {
     EXPECT_EQ(HandControl::ClassifyRope(c.pieces, c.maxPiece, c.inWinZone), c.band)

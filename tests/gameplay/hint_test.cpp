@@ -2,8 +2,8 @@
 // first tap ending it.
 #include <gtest/gtest.h>
 
-#include "game_fixture.h"
 #include "data/data_controller.h"
+#include "game_fixture.h"
 #include "gameplay/dotted_line_demo.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_manager.h"

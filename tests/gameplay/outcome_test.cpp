@@ -26,9 +26,7 @@ TEST(OutcomeTest, WonAndLostPredicates) {
       {true, false, 0, true, false},   // a goal zone without rewards
       {true, false, 1, false, true},   // a win with the wrong reward is a loss
       {false, true, 0, false, true},   // a hazard
-      {false, true, 1, false, true},
-      {true, true, 1, false, true},
-      {false, false, 0, false, false},  // still playing
+      {false, true, 1, false, true},  {true, true, 1, false, true}, {false, false, 0, false, false},  // still playing
       {false, false, 1, false, true},
   };
   for (const OutcomeCase& c : cases) {

@@ -101,9 +101,12 @@ TEST_F(PropsTest, OnOffPutsTheLightOutAfterOneSecondOfGameTime) {
     bool lit;
   };
   const Case cases[] = {
-      {"0.9 s in", 1, false, 0.9f, true},   {"1.05 s in", 1, false, 1.05f, false},
-      {"time stopped", 0, false, 2, true},  {"half speed, 1.9 s in", 0.5f, false, 1.9f, true},
-      {"half speed, 2.1 s in", 0.5f, false, 2.1f, false}, {"prop switched off", 1, true, 2, true},
+      {"0.9 s in", 1, false, 0.9f, true},
+      {"1.05 s in", 1, false, 1.05f, false},
+      {"time stopped", 0, false, 2, true},
+      {"half speed, 1.9 s in", 0.5f, false, 1.9f, true},
+      {"half speed, 2.1 s in", 0.5f, false, 2.1f, false},
+      {"prop switched off", 1, true, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

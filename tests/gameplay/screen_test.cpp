@@ -14,9 +14,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "support/fake_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
+#include "support/fake_services.h"
 
 using namespace platform;
 using game::DataController;

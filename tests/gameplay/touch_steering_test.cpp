@@ -112,7 +112,8 @@ TEST(HeuristicDistanceTest, AddsTheDistancesAlongEachAxis) {
     Vector2 a, b;
     float expected;
   } cases[] = {
-      {{0, 0}, {3, 4}, 7}, {{3, 4}, {0, 0}, 7}, {{-1, 2}, {2, -2}, 7}, {{1.5f, 1.5f}, {1.5f, 1.5f}, 0}, {{0, 0}, {-2, 0}, 2},
+      {{0, 0}, {3, 4}, 7},  {{3, 4}, {0, 0}, 7}, {{-1, 2}, {2, -2}, 7}, {{1.5f, 1.5f}, {1.5f, 1.5f}, 0},
+      {{0, 0}, {-2, 0}, 2},
   };
   for (const auto& c : cases) {
     EXPECT_FLOAT_EQ(MoveOnDirectionByTouch::HeuristicDistanceVector2(c.a, c.b), c.expected)

@@ -110,7 +110,9 @@ struct DecoyCase {
 TEST_F(LevelsTest, LookAlikeDecoysLoseWhenBroughtHome) {
   const DecoyCase cases[] = {
       {8, "rotten apple", {{1.0f, -1.0f}, {1.9f, 2.3f}}},
-      {12, "jack-in-the-box", {{-1.4f, -3.6f}, {-2.5f, -2.4f}, {-2.4f, 1.0f}, {-1.0f, 1.0f}, {-1.0f, 2.2f}, {0.6f, 2.5f}}},
+      {12,
+       "jack-in-the-box",
+       {{-1.4f, -3.6f}, {-2.5f, -2.4f}, {-2.4f, 1.0f}, {-1.0f, 1.0f}, {-1.0f, 2.2f}, {0.6f, 2.5f}}},
   };
   for (const DecoyCase& c : cases) {
     LoadTemplate(c.level);

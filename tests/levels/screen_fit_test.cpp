@@ -53,8 +53,8 @@ Ink InkOf(const Sprite& sprite) {
   if (auto it = cache.find(&sprite); it != cache.end()) return it->second;
   Ink ink;
   SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), static_cast<int>(sprite.bytes.size()));
-  SDL_Surface* drawn = sprite.format == Sprite::Format::Svg ? IMG_LoadSizedSVG_RW(rw, sprite.width, sprite.height)
-                                                             : IMG_Load_RW(rw, 0);
+  SDL_Surface* drawn =
+      sprite.format == Sprite::Format::Svg ? IMG_LoadSizedSVG_RW(rw, sprite.width, sprite.height) : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
   if (drawn) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
@@ -129,9 +129,8 @@ TEST_F(ScreenFitTest, ButtonsAndLevelObjectsStayOnEveryScreen) {
         ASSERT_TRUE(button) << name;
         const Rect r = ScreenRectOf(*button);
         EXPECT_GT(r.width, 0) << name << ", " << where;
-        EXPECT_TRUE(Inside(r, size, 0.5f))
-            << name << " at (" << r.x << ", " << r.y << ") " << r.width << " x " << r.height << " leaves the screen, "
-            << where;
+        EXPECT_TRUE(Inside(r, size, 0.5f)) << name << " at (" << r.x << ", " << r.y << ") " << r.width << " x "
+                                           << r.height << " leaves the screen, " << where;
       }
 
       const Camera* camera = Camera::GetMain();
@@ -183,7 +182,8 @@ TEST_F(ScreenFitTest, EachScreenGetsTheCanvasBalanceOfItsClass) {
     ScreenSize size;
     float balance;
     float ortho;
-  } cases[] = {{{1536, 2048}, 1.0f, 6.4f}, {{1080, 1920}, 0.5f, 6.4f}, {{1080, 2400}, 0.5f, 7.4f}, {{1080, 2560}, 0.5f, 8.4f}};
+  } cases[] = {
+      {{1536, 2048}, 1.0f, 6.4f}, {{1080, 1920}, 0.5f, 6.4f}, {{1080, 2400}, 0.5f, 7.4f}, {{1080, 2560}, 0.5f, 8.4f}};
   for (const auto& c : cases) {
     UseScreen(c.size);
     LoadLevel(0, 2);

@@ -56,7 +56,9 @@ class Templates13To20Test : public GameTest {
   }
 
   /// Runs until the hand reports the level finished.
-  void Finish() { WaitUntil([&] { return hand().isDone; }, 12); }
+  void Finish() {
+    WaitUntil([&] { return hand().isDone; }, 12);
+  }
 
   bool Won() { return game::GameController::IsWon(hand().isWin, hand().count); }
   bool Lost() { return game::GameController::IsLost(hand().isWin, hand().isLose, hand().count); }
@@ -134,12 +136,24 @@ struct TimedWay {
 
 TEST_F(Templates13To20Test, TimedPropsOpenTheirWaysExactlyWhileTheyShowIt) {
   const TimedWay ways[] = {
-      {"the gap by the lamp", 16, {{1.05f, -1.2f}}, {{1.05f, 0.6f}, {0.45f, 1.5f}, {-0.2f, 2.4f}, {0.0f, 2.6f}},
-       [] { return !LevelObject("Lamp/Glow")->IsActiveSelf(); }, 1},
-      {"the gap by the screen", 17, {{-0.1f, -2.3f}}, {{-0.1f, 1.6f}, {-0.2f, 2.6f}},
-       [] { return !LevelObject("Static")->IsActiveSelf(); }, 2},
-      {"into the cloud", 19, {{-2.7f, -2.0f}, {-2.7f, 0.4f}, {-1.2f, 1.5f}}, {{0.0f, 1.7f}},
-       [] { return LevelObject("Smoke")->GetTag() == game::tags::kWin; }, 1},
+      {"the gap by the lamp",
+       16,
+       {{1.05f, -1.2f}},
+       {{1.05f, 0.6f}, {0.45f, 1.5f}, {-0.2f, 2.4f}, {0.0f, 2.6f}},
+       [] { return !LevelObject("Lamp/Glow")->IsActiveSelf(); },
+       1},
+      {"the gap by the screen",
+       17,
+       {{-0.1f, -2.3f}},
+       {{-0.1f, 1.6f}, {-0.2f, 2.6f}},
+       [] { return !LevelObject("Static")->IsActiveSelf(); },
+       2},
+      {"into the cloud",
+       19,
+       {{-2.7f, -2.0f}, {-2.7f, 0.4f}, {-1.2f, 1.5f}},
+       {{0.0f, 1.7f}},
+       [] { return LevelObject("Smoke")->GetTag() == game::tags::kWin; },
+       1},
   };
   for (const TimedWay& way : ways) {
     for (const bool whileOpen : {true, false}) {

@@ -16,10 +16,10 @@
 
 #include "localization_content/font_characters.h"
 #include "platform/core/log.h"
+#include "platform/core/resource_root.h"
 #include "platform/core/resources.h"
 #include "platform/localization/localization_manager.h"
 #include "support/test_support.h"
-#include "platform/core/resource_root.h"
 
 namespace {
 
@@ -55,18 +55,42 @@ struct Term {
 // Every term the game's code sets on a label.
 std::vector<Term> GameTerms() {
   std::vector<Term> terms = {
-      {"Level", Room::Line},        {"Play", Room::Button},      {"TapToPlay", Room::Line},
-      {"Next", Room::Button},       {"Retry", Room::Button},     {"Home", Room::Button},
-      {"Hint", Room::Button},       {"Shop", Room::Button},      {"Hands", Room::Button},
-      {"Use", Room::Button},        {"Used", Room::Button},      {"WatchAd", Room::Line},
-      {"Loading", Room::Button},    {"Settings", Room::Button},  {"Music", Room::Button},
-      {"Sound", Room::Button},      {"Vibration", Room::Button}, {"Language", Room::Button},
-      {"Channel", Room::Button},    {"Close", Room::Button},     {"Ok", Room::Button},
-      {"Later", Room::Button},      {"Rate", Room::Button},      {"RateTitle", Room::Line},
-      {"RateText", Room::Paragraph}, {"NoInternet", Room::Line}, {"NoInternetText", Room::Paragraph},
-      {"Won", Room::Line},          {"Lost", Room::Line},        {"ChooseLevel", Room::Line},
-      {"ConsentTitle", Room::Line}, {"ConsentBody1", Room::Paragraph}, {"ConsentBody2", Room::Paragraph},
-      {"ConsentBody3", Room::Paragraph}, {"ConsentBody4", Room::Paragraph}, {"ConsentAgree", Room::Button},
+      {"Level", Room::Line},
+      {"Play", Room::Button},
+      {"TapToPlay", Room::Line},
+      {"Next", Room::Button},
+      {"Retry", Room::Button},
+      {"Home", Room::Button},
+      {"Hint", Room::Button},
+      {"Shop", Room::Button},
+      {"Hands", Room::Button},
+      {"Use", Room::Button},
+      {"Used", Room::Button},
+      {"WatchAd", Room::Line},
+      {"Loading", Room::Button},
+      {"Settings", Room::Button},
+      {"Music", Room::Button},
+      {"Sound", Room::Button},
+      {"Vibration", Room::Button},
+      {"Language", Room::Button},
+      {"Channel", Room::Button},
+      {"Close", Room::Button},
+      {"Ok", Room::Button},
+      {"Later", Room::Button},
+      {"Rate", Room::Button},
+      {"RateTitle", Room::Line},
+      {"RateText", Room::Paragraph},
+      {"NoInternet", Room::Line},
+      {"NoInternetText", Room::Paragraph},
+      {"Won", Room::Line},
+      {"Lost", Room::Line},
+      {"ChooseLevel", Room::Line},
+      {"ConsentTitle", Room::Line},
+      {"ConsentBody1", Room::Paragraph},
+      {"ConsentBody2", Room::Paragraph},
+      {"ConsentBody3", Room::Paragraph},
+      {"ConsentBody4", Room::Paragraph},
+      {"ConsentAgree", Room::Button},
       {"ConsentDisagree", Room::Button},
   };
   // The end panel draws "win" + 1..14 and "lose" + 1..10.
@@ -354,8 +378,8 @@ TEST(ShippedTermFilesTest, FilesAreCleanComposedUtf8) {
       for (const char32_t c : letters) {
         EXPECT_FALSE(c < 0x20 || (c >= 0x7F && c <= 0x9F)) << term << " holds the control character " << CodePoint(c);
         // A letter built from a base and a combining accent counts twice and may draw apart.
-        EXPECT_FALSE(c >= 0x300 && c <= 0x36F) << term << " holds the combining mark " << CodePoint(c)
-                                               << ": write the letter precomposed (NFC)";
+        EXPECT_FALSE(c >= 0x300 && c <= 0x36F)
+            << term << " holds the combining mark " << CodePoint(c) << ": write the letter precomposed (NFC)";
       }
       EXPECT_FALSE(!letters.empty() && (IsSpace(letters.front()) || IsSpace(letters.back())))
           << term << ": \"" << text << "\" starts or ends with a space";
@@ -400,13 +424,12 @@ TEST(TextChecksTest, CatchWhatTheyLookFor) {
     const char* bytes;
     size_t firstBadByte;
   } utf8[] = {
-      {"plain", kValid},
-      {"Vi\xE1\xBB\x87t \xE2\x80\xA6", kValid},  // "Việt …"
-      {"\xC0\xAF", 0},                             // overlong "/"
-      {"ab\xED\xA0\x80", 2},                       // a surrogate half
-      {"\xE1\x80", 0},                             // cut short
-      {"x\x80y", 1},                               // a stray continuation byte
-      {"\xF4\x90\x80\x80", 0},                     // past U+10FFFF
+      {"plain", kValid},       {"Vi\xE1\xBB\x87t \xE2\x80\xA6", kValid},  // "Việt …"
+      {"\xC0\xAF", 0},                                                    // overlong "/"
+      {"ab\xED\xA0\x80", 2},                                              // a surrogate half
+      {"\xE1\x80", 0},                                                    // cut short
+      {"x\x80y", 1},                                                      // a stray continuation byte
+      {"\xF4\x90\x80\x80", 0},                                            // past U+10FFFF
   };
   for (const auto& c : utf8) {
     std::u32string decoded;
@@ -420,9 +443,8 @@ TEST(TextChecksTest, CatchWhatTheyLookFor) {
     std::u32string text;
     bool fine;
   } punctuation[] = {
-      {"fr", U"Bravo\u00A0!", true}, {"fr", U"Bravo !", false},  {"fr", U"Bravo!", false},
-      {"es", U"¡Hola! ¿Qué?", true}, {"es", U"Hola!", false},    {"es", U"¿Qué", false},
-      {"en", U"Hello!", true},       {"en", U"Hello !", false},
+      {"fr", U"Bravo\u00A0!", true}, {"fr", U"Bravo !", false}, {"fr", U"Bravo!", false}, {"es", U"¡Hola! ¿Qué?", true},
+      {"es", U"Hola!", false},       {"es", U"¿Qué", false},    {"en", U"Hello!", true},  {"en", U"Hello !", false},
   };
   for (const auto& c : punctuation) {
     EXPECT_EQ(PunctuationProblem(c.code, c.text).empty(), c.fine) << c.code << " case " << &c - punctuation;

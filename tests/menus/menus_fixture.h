@@ -28,7 +28,9 @@ class RecordingAds : public game::AppOpenAdManager {
   void ShowAdIfAvaiable(const std::string& name) override { appOpens.push_back(name); }
   /// Native panel requests as (shown, anchor).
   std::vector<std::pair<bool, platform::Transform*>> natives;
-  void ActiveNativeAds(bool show, int /*index*/, platform::Transform* point) override { natives.emplace_back(show, point); }
+  void ActiveNativeAds(bool show, int /*index*/, platform::Transform* point) override {
+    natives.emplace_back(show, point);
+  }
 };
 
 class MenusTest : public ::testing::Test {

@@ -95,7 +95,8 @@ TEST_F(MenusTest, TheMenuLabelShowsTheLevelReachedOfAllAndClampsARecordBeyondThe
     int stored, levels, kept;
     const char* label;
   };
-  for (const Case c : {Case{4, 20, 4, "Level 5/20"}, Case{130, 120, 119, "Level 120/120"}, Case{0, 4, 0, "Level 1/4"}}) {
+  for (const Case c :
+       {Case{4, 20, 4, "Level 5/20"}, Case{130, 120, 119, "Level 120/120"}, Case{0, 4, 0, "Level 1/4"}}) {
     SCOPED_TRACE(c.label);
     Catalogue(c.levels);
     Record().hightestLevel = c.stored;

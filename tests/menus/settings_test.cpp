@@ -62,9 +62,10 @@ TEST_F(SettingsTest, EachSwitchFlipsItsSettingAndItsIcons) {
     platform::Ref<platform::GameObject> SettingPopUp::*on;
     platform::Ref<platform::GameObject> SettingPopUp::*off;
   };
-  for (const Case c : {Case{&SettingPopUp::BtnMusic, &SaveData::offmusic, &SettingPopUp::onMusic, &SettingPopUp::offMusic},
-                       Case{&SettingPopUp::BtnSound, &SaveData::offsound, &SettingPopUp::onSound, &SettingPopUp::offSound},
-                       Case{&SettingPopUp::BtnVibra, &SaveData::offvibra, &SettingPopUp::onVibra, &SettingPopUp::offVibra}}) {
+  for (const Case c :
+       {Case{&SettingPopUp::BtnMusic, &SaveData::offmusic, &SettingPopUp::onMusic, &SettingPopUp::offMusic},
+        Case{&SettingPopUp::BtnSound, &SaveData::offsound, &SettingPopUp::onSound, &SettingPopUp::offSound},
+        Case{&SettingPopUp::BtnVibra, &SaveData::offvibra, &SettingPopUp::onVibra, &SettingPopUp::offVibra}}) {
     EXPECT_FALSE(Record().*c.flag);
     EXPECT_TRUE((settings.*c.on)->IsActiveSelf());
     (settings.*c.press)();

@@ -57,9 +57,10 @@ class NavigationTest : public testing_support::EngineTest {
   ~NavigationTest() override { JournalController::journal = nullptr; }
 
   /// Registers a screen scene: a root with the controller, its canvas and a sliding panel.
-  static void AddScreen(const std::string& name, game::SceneDefaultAnimation::AnimationType type =
-                                                     game::SceneDefaultAnimation::AnimationType::SlideFromRight,
-                        bool fullScreen = false) {
+  static void AddScreen(
+      const std::string& name,
+      game::SceneDefaultAnimation::AnimationType type = game::SceneDefaultAnimation::AnimationType::SlideFromRight,
+      bool fullScreen = false) {
     platform::SceneManager::Register(name, [name, type, fullScreen] {
       using namespace platform;
       GameObject* root = GameObject::CreateWith<RectTransform>(name);

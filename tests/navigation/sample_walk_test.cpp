@@ -41,16 +41,15 @@ TEST(SampleWalkTest, TheScriptedWalkLogsEveryNotificationInOrder) {
   const int raw = pclose(pipe);
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
   const std::vector<std::string> expected = {
-      "DTop OnActive",   "DTop OnShown",
+      "DTop OnActive", "DTop OnShown",
       // Two pop-ups of one scene, each with its own payload, shown after their animations.
       "Popup1 OnActive", "Popup2 OnActive", "Popup1 OnShown", "Popup2 OnShown",
       // The back key closes the top one; the close button the other.
-      "Popup2 OnHidden", "Popup1 OnReFocus", "Popup1 OnHidden", "DTop OnReFocus",
-      "DSelect OnActive", "DSelect OnShown",
+      "Popup2 OnHidden", "Popup1 OnReFocus", "Popup1 OnHidden", "DTop OnReFocus", "DSelect OnActive", "DSelect OnShown",
       // The game button replaces the main screen: DTop hears of it once, DSelect not at all.
-      "DTop OnHidden",   "DGame OnActive", "DGame OnShown",
+      "DTop OnHidden", "DGame OnActive", "DGame OnShown",
       // The back key during the loading screen changes nothing; then DTop comes back.
-      "DGame OnHidden",  "DTop OnActive",  "DTop OnShown"};
+      "DGame OnHidden", "DTop OnActive", "DTop OnShown"};
   EXPECT_EQ(LifecycleLines(output), expected) << output;
   EXPECT_EQ(output.find("[warning]"), std::string::npos) << output;
   EXPECT_EQ(output.find("[error]"), std::string::npos) << output;

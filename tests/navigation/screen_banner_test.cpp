@@ -22,7 +22,9 @@ namespace {
 
 class ScreenBannerTest : public testing_support::EngineTest {
  protected:
-  ProfileDevice& Install(ProfileDevice::Values v) { return Device::service.Install(std::make_shared<ProfileDevice>(v)); }
+  ProfileDevice& Install(ProfileDevice::Values v) {
+    return Device::service.Install(std::make_shared<ProfileDevice>(v));
+  }
   static void Size(int w, int h) { platform::Screen::SetSize(w, h); }
 };
 

@@ -73,13 +73,16 @@ class TabsTest : public nav_test::NavigationTest {
     paged = view->AddComponent<platform::PagedScrollView>();
     paged->content = Rect(content);
     GameObject* bar = Element("Bar", canvasObject->GetTransform(), {400, 80});
-    for (int i = 0; i < 3; ++i) buttons.push_back(Element("Tab", bar->GetTransform(), {10, 80})->AddComponent<JournalTabButton>());
+    for (int i = 0; i < 3; ++i)
+      buttons.push_back(Element("Tab", bar->GetTransform(), {10, 80})->AddComponent<JournalTabButton>());
     tabs->m_TabBar = bar->AddComponent<game::TabBar>();
     tabs->m_HorizontalScrollSnap = paged;
     paged->onPageChangeEnded.Add([this](int page) { tabs->OnSelectionChangeEndEvent(page); });
     root->SetActive(true);
   }
-  static float Width(const game::TabButton* b) { return static_cast<RectTransform*>(b->GetTransform())->GetSizeDelta().x; }
+  static float Width(const game::TabButton* b) {
+    return static_cast<RectTransform*>(b->GetTransform())->GetSizeDelta().x;
+  }
   static float Centre(const game::TabButton* b) {
     return static_cast<RectTransform*>(b->GetTransform())->GetAnchoredPosition().x;
   }
@@ -114,7 +117,7 @@ TEST_F(TabsTest, PagesStartActiveInRowOrderAndSwitchWhenTheViewSettles) {
   EXPECT_TRUE(buttons[0]->selected);  // the starting tab, laid out at the first frame
   journal.clear();
   tabs->GoToScreen(2);
-  EXPECT_TRUE(buttons[2]->selected);  // the bar moves at once ...
+  EXPECT_TRUE(buttons[2]->selected);     // the bar moves at once ...
   EXPECT_EQ(tabs->Current(), pages[0]);  // ... the page when the view reports the end
   Seconds(1.5f);
   EXPECT_EQ(tabs->Current(), pages[2]);

@@ -24,9 +24,8 @@ namespace {
 class LevelsToolTest : public ::testing::Test {
  protected:
   LevelsToolTest() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("reelhand-levels-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("reelhand-levels-" + std::to_string(::getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     file_ = (dir_ / "TextAsset" / "Level.txt").string();
@@ -168,8 +167,7 @@ TEST_F(LevelsToolTest, ClearLeavesTheFileAloneUnlessAskedToWrite) {
   WriteFile(shipped);
   ASSERT_EQ(Run({"clear", "--file", file_}), game::kLevelsOk) << err_.str();
   EXPECT_EQ(ReadFile(), shipped);
-  EXPECT_NE(out_.str().find("3 levels cleared in memory; the file was left as it is"), std::string::npos)
-      << out_.str();
+  EXPECT_NE(out_.str().find("3 levels cleared in memory; the file was left as it is"), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("clear --write"), std::string::npos) << out_.str();
 
   ASSERT_EQ(Run({"clear", "--file", file_, "--write"}), game::kLevelsOk) << err_.str();

@@ -110,15 +110,12 @@ int Show(const Options& options, std::ostream& out, std::ostream& err) {
   CreateJsonForLevel tool(options.file);
   std::string error;
   switch (tool.Load(&error)) {
-    case CreateJsonForLevel::LoadResult::Unreadable:
-      err << "reelhand-levels: " << error << "\n";
-      return kLevelsFailed;
+    case CreateJsonForLevel::LoadResult::Unreadable: err << "reelhand-levels: " << error << "\n"; return kLevelsFailed;
     case CreateJsonForLevel::LoadResult::Missing:
       out << options.file << ": no file; the game keeps an empty catalogue\n";
       return kLevelsOk;
     case CreateJsonForLevel::LoadResult::Empty:
-    case CreateJsonForLevel::LoadResult::Loaded:
-      break;
+    case CreateJsonForLevel::LoadResult::Loaded: break;
   }
   const platform::ResourceCache assets(options.assets);
   out << options.file << ": " << tool.createLevel.info.size() << " levels, version " << tool.createLevel.version

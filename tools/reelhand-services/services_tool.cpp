@@ -86,7 +86,8 @@ bool StoreUpload(const std::string& eventsDb, const std::string& body, std::stri
     if (line.empty()) continue;
     Json j = Json::parse(line, nullptr, false);
     if (!j.is_object() || !j.contains("event_id") || !j["event_id"].is_string() || !j.contains("name") ||
-        !j["name"].is_string() || !j.contains("service") || !j["service"].is_string() || !j.contains("time_ms") || !j["time_ms"].is_number_integer()) {
+        !j["name"].is_string() || !j.contains("service") || !j["service"].is_string() || !j.contains("time_ms") ||
+        !j["time_ms"].is_number_integer()) {
       if (error) *error = "line " + std::to_string(lines.size() + 1) + " is not an event";
       return false;
     }
@@ -108,10 +109,14 @@ bool StoreUpload(const std::string& eventsDb, const std::string& body, std::stri
   };
   for (const Json& j : lines) {
     sqlite3_reset(s);
-    const std::string values[] = {text(j, "event_id"), text(j, "service"),    text(j, "app_id"),
-                                  text(j, "session_id"), text(j, "user_id"), text(j, "name"),
-                                  j.contains("params") && j["params"].is_string() ? j["params"].get<std::string>()
-                                                                                  : std::string("{}")};
+    const std::string values[] = {
+        text(j, "event_id"),
+        text(j, "service"),
+        text(j, "app_id"),
+        text(j, "session_id"),
+        text(j, "user_id"),
+        text(j, "name"),
+        j.contains("params") && j["params"].is_string() ? j["params"].get<std::string>() : std::string("{}")};
     sqlite3_bind_text(s, 1, values[0].c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(s, 2, j["time_ms"].get<long long>());
     for (int i = 1; i < 7; ++i) sqlite3_bind_text(s, i + 2, values[i].c_str(), -1, SQLITE_TRANSIENT);
@@ -134,8 +139,8 @@ bool WriteReport(const std::string& eventsDb, std::ostream& out, std::string* er
   struct Funnel {
     int plays = 0, wins = 0, losses = 0;
   };
-  std::map<std::string, std::map<int, Funnel>> funnels;  // by service
-  std::map<std::string, int> adEvents;                    // main-service ad events by name
+  std::map<std::string, std::map<int, Funnel>> funnels;          // by service
+  std::map<std::string, int> adEvents;                           // main-service ad events by name
   std::map<std::pair<std::string, std::string>, int> adRecords;  // secondary: type, location
   while (sqlite3_step(s) == SQLITE_ROW) {
     const std::string service = Text(s, 0);
@@ -145,7 +150,8 @@ bool WriteReport(const std::string& eventsDb, std::ostream& out, std::string* er
     int level = 0;
     // The secondary service carries the level as a parameter of the same name.
     if (service == "secondary" && params.is_object() && params.contains(name) && params[name].is_string()) {
-      if (name == "play_level_" || name == "win_level_" || name == "lose_level_") name += params[name].get<std::string>();
+      if (name == "play_level_" || name == "win_level_" || name == "lose_level_")
+        name += params[name].get<std::string>();
     }
     if (LevelOf(name, kind, level)) {
       Funnel& f = funnels[service][level];

@@ -11,8 +11,8 @@
 // RIG is a resource path ("Skeletons/Kid/Kid"). The cells run from the animation's start to its
 // end (or --from and --to seconds), both included; each animation plays once, so the last cell
 // of a loop shows its end, which should match the first. Each cell is labelled with its time
-// and the events heard since the previous cell; the same lines are printed. The exit status is non-zero, with a one-line reason, when the rig or an animation
-// cannot be loaded or the sheet cannot be written.
+// and the events heard since the previous cell; the same lines are printed. The exit status is non-zero, with a
+// one-line reason, when the rig or an animation cannot be loaded or the sheet cannot be written.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -214,8 +214,9 @@ int Run(const Options& options) {
   const float viewBottom = box.minY - margin, viewTop = box.maxY + margin + labelBand;
   const float aspect = (viewRight - viewLeft) / (viewTop - viewBottom);
   const int cellHeight = options.cellHeight;
-  const int cellWidth = options.cellWidth > 0 ? options.cellWidth
-                                              : std::clamp(static_cast<int>(std::lround(cellHeight * aspect)), 64, 4096);
+  const int cellWidth = options.cellWidth > 0
+                            ? options.cellWidth
+                            : std::clamp(static_cast<int>(std::lround(cellHeight * aspect)), 64, 4096);
 
   std::unique_ptr<SdlRenderDevice> device = SdlRenderDevice::CreateOffscreen(cellWidth, cellHeight, {}, &error);
   if (!device) return Fail("no offscreen render device: " + error);
@@ -253,8 +254,8 @@ int Run(const Options& options) {
   label->fontSize = 0.07f * camera->orthographicSize * 2;
   label->color = kLabel;
   label->anchor = TextAnchor::UpperLeft;
-  labelObject->GetTransform()->SetPosition({centre.x - camera->orthographicSize * cellAspect * 0.96f,
-                                            centre.y + camera->orthographicSize * 0.96f, 0});
+  labelObject->GetTransform()->SetPosition(
+      {centre.x - camera->orthographicSize * cellAspect * 0.96f, centre.y + camera->orthographicSize * 0.96f, 0});
   label->sortingOrder = 10;
 
   GameObject* figureObject = GameObject::Create(data->name);

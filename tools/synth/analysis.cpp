@@ -81,7 +81,8 @@ double StepPercentile(const Signal& signal, double fraction) {
   if (signal.size() < 2) return 0.0;
   std::vector<float> steps(signal.size() - 1);
   for (std::size_t i = 1; i < signal.size(); ++i) steps[i - 1] = std::abs(signal[i] - signal[i - 1]);
-  const std::size_t k = static_cast<std::size_t>(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(steps.size() - 1));
+  const std::size_t k =
+      static_cast<std::size_t>(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(steps.size() - 1));
   std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(k), steps.end());
   return steps[k];
 }

@@ -12,14 +12,14 @@ namespace game::synth {
 
 /// Everything needed to render one clip file.
 struct ClipRecipe {
-  std::string path;             ///< file path under the sounds folder, without ".wav": "Game/drag"
-  std::string description;      ///< what the player hears, for the listing
-  Arrangement arrangement;      ///< the music or effect itself
-  double seconds = 1.0;         ///< a one-shot's whole length, tail included
-  double loopBeats = 0.0;       ///< above 0 the clip is a seamless loop of this many beats
-  double tailSeconds = 4.0;     ///< how long a loop's last notes and room ring on into its start
-  double fadeOutSeconds = 0.05; ///< a one-shot's closing fade, so it ends in silence
-  MasterSettings master;        ///< loudness target and ceiling
+  std::string path;              ///< file path under the sounds folder, without ".wav": "Game/drag"
+  std::string description;       ///< what the player hears, for the listing
+  Arrangement arrangement;       ///< the music or effect itself
+  double seconds = 1.0;          ///< a one-shot's whole length, tail included
+  double loopBeats = 0.0;        ///< above 0 the clip is a seamless loop of this many beats
+  double tailSeconds = 4.0;      ///< how long a loop's last notes and room ring on into its start
+  double fadeOutSeconds = 0.05;  ///< a one-shot's closing fade, so it ends in silence
+  MasterSettings master;         ///< loudness target and ceiling
 
   /// True when the clip is meant to repeat without a seam.
   bool IsLoop() const { return loopBeats > 0.0; }

@@ -65,8 +65,7 @@ Signal RenderNote(const Patch& patch, const NoteEvent& note, std::uint64_t seed)
           resonant.Set(cutoff, f.resonance);
           x = resonant.Process(x);
           break;
-        case FilterSettings::Kind::None:
-          break;
+        case FilterSettings::Kind::None: break;
       }
     }
     out[n] = x * static_cast<float>(patch.envelope.Level(t, note.gate)) * patch.gain * note.velocity;

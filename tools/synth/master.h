@@ -18,8 +18,8 @@ enum class Loudness {
 /// A clip's loudness target and ceiling.
 struct MasterSettings {
   Loudness measure = Loudness::ShortTerm;  ///< how the target is read
-  double targetDb = -18.0;  ///< the level the measure should read, dBFS
-  LimiterSettings limiter;  ///< the ceiling and how it is held
+  double targetDb = -18.0;                 ///< the level the measure should read, dBFS
+  LimiterSettings limiter;                 ///< the ceiling and how it is held
 };
 
 /// Folds everything past `period` samples back onto the start (adding it there) and cuts the

@@ -14,14 +14,14 @@ namespace game::synth {
 
 /// One part of an arrangement: a patch and the notes it plays.
 struct Track {
-  std::string name;            ///< for summaries and error messages
-  Patch patch;                 ///< how every note of the track sounds
-  std::vector<Note> notes;     ///< what it plays, in beats
-  double articulation = 0.9;   ///< fraction of each written length the note is held
-  double holdSeconds = 0.0;    ///< above 0, every note is held this long whatever its length (drum hits)
-  float gain = 1.0f;           ///< linear level of the track in the mix
-  float reverbSend = 0.0f;     ///< linear level sent to the shared room
-  float echoSend = 0.0f;       ///< linear level sent to the shared echo
+  std::string name;           ///< for summaries and error messages
+  Patch patch;                ///< how every note of the track sounds
+  std::vector<Note> notes;    ///< what it plays, in beats
+  double articulation = 0.9;  ///< fraction of each written length the note is held
+  double holdSeconds = 0.0;   ///< above 0, every note is held this long whatever its length (drum hits)
+  float gain = 1.0f;          ///< linear level of the track in the mix
+  float reverbSend = 0.0f;    ///< linear level sent to the shared room
+  float echoSend = 0.0f;      ///< linear level sent to the shared echo
 };
 
 /// The shared effects every track can send to.
@@ -37,10 +37,10 @@ struct SpaceSettings {
 
 /// A whole piece: its tempo, tracks and room.
 struct Arrangement {
-  Tempo tempo;                 ///< maps the notes' beats onto samples
-  std::vector<Track> tracks;   ///< the parts, mixed in order
-  SpaceSettings space;         ///< the shared room and echo
-  std::uint64_t seed = 1;      ///< seeds every noise partial, so renders repeat exactly
+  Tempo tempo;                ///< maps the notes' beats onto samples
+  std::vector<Track> tracks;  ///< the parts, mixed in order
+  SpaceSettings space;        ///< the shared room and echo
+  std::uint64_t seed = 1;     ///< seeds every noise partial, so renders repeat exactly
 };
 
 /// Renders every track of `arrangement` into a signal of exactly `samples` samples: notes and

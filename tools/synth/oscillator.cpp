@@ -61,12 +61,8 @@ float Oscillator::Next(double hz, double phaseModulation) {
   const double p = phase;
   double value = 0.0;
   switch (wave) {
-    case Wave::Sine:
-      value = std::sin(2.0 * std::numbers::pi * (p + phaseModulation));
-      break;
-    case Wave::Saw:
-      value = 2.0 * p - 1.0 - PolyBlep(p, dt);
-      break;
+    case Wave::Sine: value = std::sin(2.0 * std::numbers::pi * (p + phaseModulation)); break;
+    case Wave::Saw: value = 2.0 * p - 1.0 - PolyBlep(p, dt); break;
     case Wave::Square: {
       value = p < pulseWidth ? 1.0 : -1.0;
       value += PolyBlep(p, dt) - PolyBlep(Wrap(p - pulseWidth), dt);
@@ -84,9 +80,7 @@ float Oscillator::Next(double hz, double phaseModulation) {
       value += 4.0 * dt * (PolyBlamp(q, dt) - PolyBlamp(Wrap(q + 0.5), dt));
       break;
     }
-    case Wave::Noise:
-      value = noise.Next();
-      break;
+    case Wave::Noise: value = noise.Next(); break;
   }
   phase = Wrap(phase + dt);
   return static_cast<float>(value);

@@ -41,9 +41,9 @@ ClipRecipe Drag() {
   squeak.glide = {-9.0, 0.2, 1.0};
   squeak.vibratoHz = 17.0;
   squeak.vibratoCents = 30.0;
-  return Effect("Game/drag", "a soft rubbery stretch as the joystick is pressed", 0.42,
-                {MakeTrack("band", band, Score("D4:0.22")), MakeTrack("squeak", squeak, Score("r:0.03 A5:0.16"), 0.12f)},
-                11);
+  return Effect(
+      "Game/drag", "a soft rubbery stretch as the joystick is pressed", 0.42,
+      {MakeTrack("band", band, Score("D4:0.22")), MakeTrack("squeak", squeak, Score("r:0.03 A5:0.16"), 0.12f)}, 11);
 }
 
 // A bubble popping: a sine that flicks up an octave, with a tiny bright click on the front.
@@ -110,8 +110,8 @@ ClipRecipe Win() {
   Track bass = MakeTrack("bass", patches::Bass(), Score("r:0.26 C3:0.5"), 0.3f);
   Track glint = MakeTrack("glint", patches::MusicBox(), Score("r:0.3 G6:0.06 C7:0.06 E7:0.3"), 0.22f);
   for (Track* t : {&lead, &chord, &glint}) t->reverbSend = 0.35f;
-  ClipRecipe clip = Effect("Game/win", "the character wins: a bright little fanfare", 1.15,
-                           {lead, chord, bass, glint}, 15);
+  ClipRecipe clip =
+      Effect("Game/win", "the character wins: a bright little fanfare", 1.15, {lead, chord, bass, glint}, 15);
   clip.fadeOutSeconds = 0.25;
   return clip;
 }
@@ -161,7 +161,8 @@ ClipRecipe PanelLose() {
   Track chord = MakeTrack("chord", patches::ElectricPiano(), Score("r:0.68 A3+E4+C5:0.8"), 0.6f);
   Track pad = MakeTrack("pad", patches::Pad(), Score("r:0.1 A3+C4+E4:1.2"), 0.5f);
   for (Track* t : {&steps, &chord, &pad}) t->reverbSend = 0.35f;
-  ClipRecipe clip = Effect("Game/panel_lose", "the lost level's panel: a gentle minor cue", 2.1, {steps, chord, pad}, 18);
+  ClipRecipe clip =
+      Effect("Game/panel_lose", "the lost level's panel: a gentle minor cue", 2.1, {steps, chord, pad}, 18);
   clip.fadeOutSeconds = 0.5;
   return clip;
 }

@@ -21,9 +21,8 @@ struct Chord {
 };
 const std::map<std::string, Chord>& ChordBook() {
   static const std::map<std::string, Chord> book = {
-      {"C", {36, {60, 64, 67}}},  {"Dm", {38, {57, 62, 65}}}, {"Em", {40, {59, 64, 67}}},
-      {"F", {41, {57, 60, 65}}},  {"G", {43, {55, 59, 62}}},  {"Am", {45, {57, 60, 64}}},
-      {"Bb", {46, {58, 62, 65}}}, {"Gm", {43, {55, 58, 62}}},
+      {"C", {36, {60, 64, 67}}}, {"Dm", {38, {57, 62, 65}}}, {"Em", {40, {59, 64, 67}}}, {"F", {41, {57, 60, 65}}},
+      {"G", {43, {55, 59, 62}}}, {"Am", {45, {57, 60, 64}}}, {"Bb", {46, {58, 62, 65}}}, {"Gm", {43, {55, 58, 62}}},
   };
   return book;
 }
@@ -35,10 +34,10 @@ const Chord& Lookup(const std::string& name) { return ChordBook().at(name); }
 
 // One note of an accompaniment figure, relative to the bar and its chord.
 struct Figure {
-  double beat;     // offset within the bar
-  double beats;    // written length
-  int tone;        // 0 plays the bass root; 1..3 a chord tone; 4..6 a chord tone an octave up
-  int transpose;   // semitones added to that note
+  double beat;    // offset within the bar
+  double beats;   // written length
+  int tone;       // 0 plays the bass root; 1..3 a chord tone; 4..6 a chord tone an octave up
+  int transpose;  // semitones added to that note
   float velocity;
 };
 
@@ -51,7 +50,8 @@ std::vector<Note> Accompany(const std::vector<std::string>& chart, const std::ve
       int midi = chord.root;
       if (f.tone >= 1 && f.tone <= 3) midi = chord.tones[static_cast<std::size_t>(f.tone - 1)];
       if (f.tone >= 4) midi = chord.tones[static_cast<std::size_t>(f.tone - 4)] + 12;
-      notes.push_back({4.0 * static_cast<double>(bar) + f.beat, f.beats, static_cast<double>(midi + f.transpose), f.velocity});
+      notes.push_back(
+          {4.0 * static_cast<double>(bar) + f.beat, f.beats, static_cast<double>(midi + f.transpose), f.velocity});
     }
   }
   return notes;
@@ -82,8 +82,8 @@ ClipRecipe Loop(std::string path, std::string description, double bpm, double be
 // The game's background music: a bouncy 120 bpm tune in C major, sixteen bars, a verse over
 // I-vi-IV-V and a lift through IV-V-iii-vi that turns back home on the dominant.
 ClipRecipe GameMusic() {
-  const std::vector<std::string> chart = {"C",  "Am", "F",  "G", "C",  "Am", "F", "G",
-                                          "F",  "G",  "Em", "Am", "Dm", "G", "C", "G"};
+  const std::vector<std::string> chart = {"C", "Am", "F",  "G",  "C",  "Am", "F", "G",
+                                          "F", "G",  "Em", "Am", "Dm", "G",  "C", "G"};
   const std::string melody =
       "G4:.5 C5:.5 E5:.5 G5:.5 E5:1 C5:1 | A4:.5 C5:.5 E5:.5 A5:.5 G5:1 E5:1 | "
       "F5:.5 E5:.5 D5:.5 C5:.5 A4:1 C5:1 | D5:1.5 E5:.5 D5:1 B4:1 | "
@@ -107,14 +107,18 @@ ClipRecipe GameMusic() {
 
   // Root on one, a push into three, the fifth and octave bouncing at the end of the bar.
   Track bass = MakeTrack("bass", patches::Bass(),
-                         Accompany(chart, {{0.0, 0.75, 0, 0, 1.0f}, {1.5, 0.5, 0, 0, 0.7f}, {2.0, 0.75, 0, 7, 0.9f},
-                                           {3.0, 0.5, 0, 12, 0.8f}, {3.5, 0.5, 0, 7, 0.7f}}),
+                         Accompany(chart, {{0.0, 0.75, 0, 0, 1.0f},
+                                           {1.5, 0.5, 0, 0, 0.7f},
+                                           {2.0, 0.75, 0, 7, 0.9f},
+                                           {3.0, 0.5, 0, 12, 0.8f},
+                                           {3.5, 0.5, 0, 7, 0.7f}}),
                          0.4f);
   bass.articulation = 0.85;
   // Off-beat stabs, the ukulele strum of the groove.
   std::vector<Figure> strum;
   for (double beat : {0.5, 1.5, 2.5, 3.5})
-    for (int tone = 1; tone <= 3; ++tone) strum.push_back({beat, 0.25, tone, 0, beat == 1.5 || beat == 3.5 ? 0.9f : 0.75f});
+    for (int tone = 1; tone <= 3; ++tone)
+      strum.push_back({beat, 0.25, tone, 0, beat == 1.5 || beat == 3.5 ? 0.9f : 0.75f});
   Track stabs = MakeTrack("stabs", patches::Stab(), Accompany(chart, strum), 0.55f);
   stabs.reverbSend = 0.2f;
   // The pad only comes in for the lift, so the second half opens up.
@@ -140,8 +144,9 @@ ClipRecipe GameMusic() {
   Track shaker = MakeTrack("shaker", patches::Shaker(), shakes, 1.5f);
   for (Track* drum : {&kick, &snare, &hat, &shaker}) drum->holdSeconds = kDrumHold;
 
-  ClipRecipe clip = Loop("Game/music", "background music: a light, cheerful loop", 120.0, 64.0,
-                         kEffectLevelDb - kMusicHeadroomDb, {lead, whistle, bass, stabs, pad, kick, snare, hat, shaker}, 21);
+  ClipRecipe clip =
+      Loop("Game/music", "background music: a light, cheerful loop", 120.0, 64.0, kEffectLevelDb - kMusicHeadroomDb,
+           {lead, whistle, bass, stabs, pad, kick, snare, hat, shaker}, 21);
   clip.arrangement.space.echoBeats = 0.75;
   clip.arrangement.space.echoFeedback = 0.3;
   return clip;
@@ -174,7 +179,8 @@ ClipRecipe CalmTrack() {
   piano.articulation = 0.95;
   piano.reverbSend = 0.3f;
 
-  Track bass = MakeTrack("bass", patches::Bass(), Accompany(chart, {{0.0, 2.0, 0, 0, 0.9f}, {2.0, 2.0, 0, 7, 0.7f}}), 0.35f);
+  Track bass =
+      MakeTrack("bass", patches::Bass(), Accompany(chart, {{0.0, 2.0, 0, 0, 0.9f}, {2.0, 2.0, 0, 7, 0.7f}}), 0.35f);
   bass.articulation = 0.9;
   Track pad = MakeTrack("pad", patches::Pad(), Sustain(chart, 0, 0.7f), 0.4f);
   pad.articulation = 0.95;
@@ -184,9 +190,9 @@ ClipRecipe CalmTrack() {
   Track shaker = MakeTrack("shaker", patches::Shaker(), Repeat(Steps("o.x.o.x.o.x.o.x.", 80), 4.0, 12), 1.0f);
   for (Track* drum : {&kick, &shaker}) drum->holdSeconds = kDrumHold;
 
-  ClipRecipe clip = Loop("Bgm/bg1", "the audio manager's track: a calm, gentle loop", 90.0, 48.0,
-                         kEffectLevelDb - kMusicHeadroomDb + kManagerTrackBoostDb,
-                         {bells, piano, bass, pad, kick, shaker}, 31);
+  ClipRecipe clip =
+      Loop("Bgm/bg1", "the audio manager's track: a calm, gentle loop", 90.0, 48.0,
+           kEffectLevelDb - kMusicHeadroomDb + kManagerTrackBoostDb, {bells, piano, bass, pad, kick, shaker}, 31);
   clip.arrangement.space.echoBeats = 1.5;
   clip.arrangement.space.echoFeedback = 0.35;
   clip.arrangement.space.reverbSize = 0.75;

@@ -35,7 +35,9 @@ std::vector<Note> Repeat(const std::vector<Note>& pattern, double everyBeats, in
   return out;
 }
 
-void Append(std::vector<Note>& notes, const std::vector<Note>& more) { notes.insert(notes.end(), more.begin(), more.end()); }
+void Append(std::vector<Note>& notes, const std::vector<Note>& more) {
+  notes.insert(notes.end(), more.begin(), more.end());
+}
 
 Track MakeTrack(std::string name, Patch patch, std::vector<Note> notes, float gain) {
   Track track;

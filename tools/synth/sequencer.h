@@ -20,8 +20,8 @@ struct Note {
 /// The notes read from a text, or the reason it could not be read.
 struct ParsedNotes {
   std::vector<Note> notes;  ///< in the order written; a chord's tones share a beat
-  double beats = 0.0;  ///< the written length of the whole text, rests included
-  std::string error;   ///< empty on success; otherwise names the offending token
+  double beats = 0.0;       ///< the written length of the whole text, rests included
+  std::string error;        ///< empty on success; otherwise names the offending token
   /// True when the text was read without error.
   bool ok() const { return error.empty(); }
 };

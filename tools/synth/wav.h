@@ -11,8 +11,8 @@ namespace game::synth {
 
 /// The contents of a 16-bit PCM WAV file.
 struct WavData {
-  int sampleRate = kSampleRate;  ///< samples per second per channel
-  int channels = 1;              ///< 1 mono, 2 stereo
+  int sampleRate = kSampleRate;       ///< samples per second per channel
+  int channels = 1;                   ///< 1 mono, 2 stereo
   std::vector<std::int16_t> samples;  ///< interleaved when there is more than one channel
 
   /// Seconds of audio.

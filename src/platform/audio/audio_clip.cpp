@@ -128,7 +128,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadResource(ResourceCache& cache, const s
 
 std::shared_ptr<AudioClip> AudioClip::CreateSilent(std::string name, float seconds, int frequency) {
   frequency = frequency > 0 ? frequency : 44100;
-  const std::uint32_t frames = static_cast<std::uint32_t>(std::max(seconds, 0.0f) * static_cast<float>(frequency) + 0.5f);
+  const std::uint32_t frames =
+      static_cast<std::uint32_t>(std::max(seconds, 0.0f) * static_cast<float>(frequency) + 0.5f);
   const std::uint32_t dataBytes = frames * 2;
   std::string b;
   auto put32 = [&b](std::uint32_t v) {

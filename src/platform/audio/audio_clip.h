@@ -25,7 +25,9 @@ class AudioClip : public Asset {
   std::uint64_t samples = 0;
 
   /// Length in seconds.
-  float GetLength() const { return frequency > 0 ? static_cast<float>(static_cast<double>(samples) / frequency) : 0.0f; }
+  float GetLength() const {
+    return frequency > 0 ? static_cast<float>(static_cast<double>(samples) / frequency) : 0.0f;
+  }
   /// The clip's name: the last part of its resource path ("Sounds/Bgm/bg1" is "bg1").
   const std::string& GetName() const { return name_; }
 

@@ -1,6 +1,5 @@
 #include "platform/backend/png_file.h"
 
-
 #include <SDL.h>
 #include <SDL_image.h>
 

@@ -26,7 +26,7 @@ struct SdlAudioBackend::Impl {
   };
   struct Decoded {
     std::weak_ptr<const AudioClip> owner;
-    Mix_Chunk* chunk = nullptr;  // null when the clip could not be decoded (not retried)
+    Mix_Chunk* chunk = nullptr;      // null when the clip could not be decoded (not retried)
     std::map<int, Pitched> pitched;  // by pitch in hundredths
   };
   struct Voice {
@@ -105,7 +105,8 @@ struct SdlAudioBackend::Impl {
     auto it = voices.find(id);
     if (it == voices.end()) return -1;
     const int ch = it->second.channel;
-    if (ch < 0 || static_cast<size_t>(ch) >= channelVoice.size() || channelVoice[static_cast<size_t>(ch)] != id) return -1;
+    if (ch < 0 || static_cast<size_t>(ch) >= channelVoice.size() || channelVoice[static_cast<size_t>(ch)] != id)
+      return -1;
     if (Mix_GetChunk(ch) != it->second.chunk) return -1;
     return ch;
   }

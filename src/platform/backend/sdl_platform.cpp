@@ -101,8 +101,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
       if (error) *error = "no display to open a window on (SDL found only its '" + driver + "' driver); try --headless";
       return nullptr;
     }
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                    options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) {
       if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
       return nullptr;
@@ -130,23 +130,13 @@ void SdlPlatform::PumpEvents(Engine& engine) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT:
-        engine.QueueInput(InputEvent::Quit());
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        engine.QueueInput(InputEvent::Pause(true));
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        engine.QueueInput(InputEvent::Pause(false));
-        break;
+      case SDL_QUIT: engine.QueueInput(InputEvent::Quit()); break;
+      case SDL_APP_WILLENTERBACKGROUND: engine.QueueInput(InputEvent::Pause(true)); break;
+      case SDL_APP_DIDENTERFOREGROUND: engine.QueueInput(InputEvent::Pause(false)); break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            engine.QueueInput(InputEvent::Focus(true));
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            engine.QueueInput(InputEvent::Focus(false));
-            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: engine.QueueInput(InputEvent::Focus(true)); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: engine.QueueInput(InputEvent::Focus(false)); break;
           case SDL_WINDOWEVENT_MINIMIZED:
             if (!d.minimised) engine.QueueInput(InputEvent::Pause(true));
             d.minimised = true;
@@ -157,11 +147,8 @@ void SdlPlatform::PumpEvents(Engine& engine) {
             if (d.minimised) engine.QueueInput(InputEvent::Pause(false));
             d.minimised = false;
             break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            Screen::SetSize(d.device->GetWidth(), d.device->GetHeight());
-            break;
-          default:
-            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: Screen::SetSize(d.device->GetWidth(), d.device->GetHeight()); break;
+          default: break;
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -185,17 +172,15 @@ void SdlPlatform::PumpEvents(Engine& engine) {
       case SDL_KEYUP:
         if (KeyCode k = TranslateKey(e.key.keysym.sym); k != KeyCode::None) engine.QueueInput(InputEvent::KeyUp(k));
         break;
-      case SDL_TEXTINPUT:
-        engine.QueueInput(InputEvent::TextInput(e.text.text));
-        break;
-      default:
-        break;
+      case SDL_TEXTINPUT: engine.QueueInput(InputEvent::TextInput(e.text.text)); break;
+      default: break;
     }
   }
 }
 
 double SdlPlatform::GetSeconds() const {
-  return static_cast<double>(SDL_GetPerformanceCounter() - impl_->start) / static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter() - impl_->start) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void SdlPlatform::Sleep(double seconds) {

@@ -40,7 +40,9 @@ struct TextureKey {
 struct TextureKeyHash {
   size_t operator()(const TextureKey& k) const {
     size_t h = std::hash<const void*>()(k.sprite);
-    auto mix = [&h](std::uint64_t v) { h ^= std::hash<std::uint64_t>()(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    auto mix = [&h](std::uint64_t v) {
+      h ^= std::hash<std::uint64_t>()(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    };
     mix(k.version);
     mix(static_cast<std::uint64_t>(k.width) << 32 | static_cast<std::uint32_t>(k.height));
     mix(static_cast<std::uint64_t>(k.outline));
@@ -76,9 +78,7 @@ struct SizeHistory {
 // A size drawn this many frames running is rasterised exactly.
 constexpr int kSettledFrames = 2;
 
-int ExactRasterEdge(float pixels) {
-  return std::clamp(static_cast<int>(std::ceil(pixels - 1e-3f)), 1, kMaxRasterEdge);
-}
+int ExactRasterEdge(float pixels) { return std::clamp(static_cast<int>(std::ceil(pixels - 1e-3f)), 1, kMaxRasterEdge); }
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
@@ -194,8 +194,7 @@ struct SdlRenderDevice::Impl {
         SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), static_cast<int>(sprite.bytes.size()));
         return SurfacePtr(IMG_LoadTyped_RW(rw, 1, "PNG"));
       }
-      case Sprite::Format::Pixels:
-        return sprite.pixels ? SurfaceFromPixels(*sprite.pixels) : nullptr;
+      case Sprite::Format::Pixels: return sprite.pixels ? SurfaceFromPixels(*sprite.pixels) : nullptr;
     }
     return nullptr;
   }
@@ -313,7 +312,8 @@ struct SdlRenderDevice::Impl {
   // A textured quad that is an affine image of a rectangle of its picture (a sprite turned,
   // scaled or flipped, an outline ring) is drawn headless as one placed picture: one span per
   // row, soft edges, far cheaper than two triangles.
-  bool TryPlacedImage(const CachedTexture& picture, const SDL_Vertex* v, int count, const int* indices, int indexCount) {
+  bool TryPlacedImage(const CachedTexture& picture, const SDL_Vertex* v, int count, const int* indices,
+                      int indexCount) {
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     if (count != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kQuad)) return false;
     const SDL_Color c = v[0].color;
@@ -366,10 +366,12 @@ struct SdlRenderDevice::Impl {
     return true;
   }
 
-  void Geometry(const CachedTexture* picture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {
+  void Geometry(const CachedTexture* picture, const SDL_Vertex* vertices, int count, const int* indices,
+                int indexCount) {
     if (surface) {
       if (picture && TryPlacedImage(*picture, vertices, count, indices, indexCount)) return;
-      SoftDrawTriangles(surface.get(), clipRect, picture ? &picture->soft : nullptr, vertices, count, indices, indexCount);
+      SoftDrawTriangles(surface.get(), clipRect, picture ? &picture->soft : nullptr, vertices, count, indices,
+                        indexCount);
       return;
     }
     SDL_Texture* texture = picture ? picture->texture.get() : nullptr;
@@ -420,7 +422,8 @@ struct SdlRenderDevice::Impl {
   // far cheaper than two triangles.
   bool TryRectangle(const DrawCommand& cmd, const CachedTexture* picture, int height) {
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    if (cmd.vertices.size() != 4 || cmd.indices.size() != 6 || !std::equal(cmd.indices.begin(), cmd.indices.end(), kQuad)) {
+    if (cmd.vertices.size() != 4 || cmd.indices.size() != 6 ||
+        !std::equal(cmd.indices.begin(), cmd.indices.end(), kQuad)) {
       return false;
     }
     const auto& v = cmd.vertices;
@@ -514,7 +517,8 @@ struct SdlRenderDevice::Impl {
 
   void Evict() {
     if (frame % 600 == 0) {
-      for (auto it = sizes.begin(); it != sizes.end();) it = it->second.owner.expired() ? sizes.erase(it) : std::next(it);
+      for (auto it = sizes.begin(); it != sizes.end();)
+        it = it->second.owner.expired() ? sizes.erase(it) : std::next(it);
     }
     if (frame % 60 == 0) {
       for (auto it = textures.begin(); it != textures.end();) {
@@ -557,8 +561,8 @@ SdlRenderDevice::~SdlRenderDevice() = default;
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(int width, int height, const Options& options,
                                                                   std::string* error) {
   auto impl = std::make_unique<Impl>();
-  impl->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                                     SDL_PIXELFORMAT_ARGB8888));
+  impl->surface.reset(
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888));
   if (!impl->surface) {
     if (error) *error = std::string("cannot make an offscreen surface: ") + SDL_GetError();
     return nullptr;
@@ -606,7 +610,8 @@ void SdlRenderDevice::Clear(const Rect& area, Color color) {
   Impl& d = *impl_;
   int width = 0, height = 0;
   d.Size(width, height);
-  const SDL_Rect rect{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(static_cast<float>(height) - area.yMax())),
+  const SDL_Rect rect{static_cast<int>(std::floor(area.x)),
+                      static_cast<int>(std::floor(static_cast<float>(height) - area.yMax())),
                       static_cast<int>(std::ceil(area.width)), static_cast<int>(std::ceil(area.height))};
   if (d.blackPending && rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= width && rect.y + rect.h >= height) {
     d.blackPending = false;  // this clear covers everything the black would have

@@ -9,8 +9,9 @@ SurfacePtr SurfaceFromPixels(const PixelImage& image) {
   if (!surface) return nullptr;
   const size_t row = static_cast<size_t>(image.width) * 4;
   for (int y = 0; y < image.height; ++y) {
-    std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch),
-                image.rgba.data() + static_cast<size_t>(y) * row, row);
+    std::memcpy(
+        static_cast<std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch),
+        image.rgba.data() + static_cast<size_t>(y) * row, row);
   }
   return surface;
 }
@@ -26,7 +27,8 @@ PixelImage PixelsFromSurface(SDL_Surface* surface) {
   out.rgba.resize(row * static_cast<size_t>(out.height));
   for (int y = 0; y < out.height; ++y) {
     std::memcpy(out.rgba.data() + static_cast<size_t>(y) * row,
-                static_cast<const std::uint8_t*>(converted->pixels) + static_cast<size_t>(y) * static_cast<size_t>(converted->pitch),
+                static_cast<const std::uint8_t*>(converted->pixels) +
+                    static_cast<size_t>(y) * static_cast<size_t>(converted->pitch),
                 row);
   }
   return out;

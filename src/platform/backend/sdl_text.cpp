@@ -214,7 +214,8 @@ const SdlText::Layout& SdlText::LayoutText(const std::string& text, const TextSt
     }
     layout.lineHeight = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * style.lineSpacing)));
     const int widest = layout.widths.empty() ? 0 : *std::max_element(layout.widths.begin(), layout.widths.end());
-    layout.size = {static_cast<float>(widest), static_cast<float>(layout.lineHeight * static_cast<int>(layout.lines.size()))};
+    layout.size = {static_cast<float>(widest),
+                   static_cast<float>(layout.lineHeight * static_cast<int>(layout.lines.size()))};
   }
   if (layouts_.size() >= kMaxLayouts) layouts_.clear();
   return layouts_.emplace(cacheKey, std::move(layout)).first->second;

@@ -41,7 +41,7 @@ class SdlText {
     // font's side bearings), so alignment places the ink rather than the pen's advance box.
     std::vector<int> inkLeft;
     std::vector<int> inkRight;
-    int lineHeight = 0;       // pixels between baselines
+    int lineHeight = 0;  // pixels between baselines
     Vector2 size{0, 0};
   };
   /// Lines of `text` in `style`, wrapped at `wrapWidth` pixels when above 0. Cached.

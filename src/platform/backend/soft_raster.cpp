@@ -42,7 +42,9 @@ inline std::uint32_t Over(std::uint32_t source, std::uint32_t dest) {
 struct Tint {
   std::uint32_t a, r, g, b;
   explicit Tint(SoftColor c)
-      : a(Scale256(c.a)), r(Scale256(c.r) * Scale256(c.a) >> 8), g(Scale256(c.g) * Scale256(c.a) >> 8),
+      : a(Scale256(c.a)),
+        r(Scale256(c.r) * Scale256(c.a) >> 8),
+        g(Scale256(c.g) * Scale256(c.a) >> 8),
         b(Scale256(c.b) * Scale256(c.a) >> 8) {}
   bool Identity() const { return a == 256 && r == 256 && g == 256 && b == 256; }
   std::uint32_t Apply(std::uint32_t w) const {
@@ -58,9 +60,9 @@ void OverRow(const std::uint32_t* src, std::uint32_t* dst, int count, const Tint
   // Four pixels at a time in 16-bit lanes: tint the source, then add the destination scaled
   // by what the source leaves uncovered.
   const __m128i zero = _mm_setzero_si128();
-  const __m128i factors = _mm_set_epi16(static_cast<short>(tint.a), static_cast<short>(tint.r), static_cast<short>(tint.g),
-                                        static_cast<short>(tint.b), static_cast<short>(tint.a), static_cast<short>(tint.r),
-                                        static_cast<short>(tint.g), static_cast<short>(tint.b));
+  const __m128i factors = _mm_set_epi16(
+      static_cast<short>(tint.a), static_cast<short>(tint.r), static_cast<short>(tint.g), static_cast<short>(tint.b),
+      static_cast<short>(tint.a), static_cast<short>(tint.r), static_cast<short>(tint.g), static_cast<short>(tint.b));
   const __m128i full = _mm_set1_epi16(256);
   const bool identity = tint.Identity();
   const __m128i opaque = _mm_set1_epi32(255);
@@ -94,7 +96,8 @@ void OverRow(const std::uint32_t* src, std::uint32_t* dst, int count, const Tint
 }
 
 inline std::uint32_t* Row(SDL_Surface* s, int y) {
-  return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+  return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                          static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
 }
 
 struct Vert {
@@ -102,7 +105,7 @@ struct Vert {
 };
 
 Vert FromSdl(const SDL_Vertex& s) {
-  return {s.position.x, s.position.y, s.tex_coord.x, s.tex_coord.y,
+  return {s.position.x,       s.position.y,       s.tex_coord.x,      s.tex_coord.y,
           s.color.r / 255.0f, s.color.g / 255.0f, s.color.b / 255.0f, s.color.a / 255.0f};
 }
 
@@ -149,7 +152,8 @@ inline std::uint32_t SampleWord(const SoftImage& tex, float u, float v) {
   // Truncation after a large offset floors without a library call (u and v stay near 0..1).
   constexpr int kBias = 1 << 20;
   const int fx = static_cast<int>(u * static_cast<float>(tex.width) * 256.0f + static_cast<float>(kBias)) - kBias - 128;
-  const int fy = static_cast<int>(v * static_cast<float>(tex.height) * 256.0f + static_cast<float>(kBias)) - kBias - 128;
+  const int fy =
+      static_cast<int>(v * static_cast<float>(tex.height) * 256.0f + static_cast<float>(kBias)) - kBias - 128;
   const int ix = fx >> 8, iy = fy >> 8;
   const std::uint32_t tx = static_cast<std::uint32_t>(fx & 255), ty = static_cast<std::uint32_t>(fy & 255);
   const int x0 = std::clamp(ix, 0, tex.width - 1), x1 = std::clamp(ix + 1, 0, tex.width - 1);
@@ -261,8 +265,8 @@ void Triangle(SDL_Surface* target, const SDL_Rect& clip, const SoftImage* tex, V
       OverRow(flatLine.data(), row + from, static_cast<int>(n), plain);
       continue;
     }
-    Attributes at = Interpolate(a, b, c, static_cast<float>(wa) * inv, static_cast<float>(wb) * inv,
-                                static_cast<float>(wc) * inv);
+    Attributes at =
+        Interpolate(a, b, c, static_cast<float>(wa) * inv, static_cast<float>(wb) * inv, static_cast<float>(wc) * inv);
     for (int x = first; x <= last; ++x, wa += stepA, wb += stepB, wc += stepC, at.Advance(step)) {
       if (wa < 0 || wb < 0 || wc < 0) continue;
       if ((wa == 0 && !tieA) || (wb == 0 && !tieB) || (wc == 0 && !tieC)) continue;
@@ -299,8 +303,8 @@ inline std::uint32_t Bilinear(std::uint32_t t00, std::uint32_t t01, std::uint32_
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   // Top pair in the low half, bottom pair in the high half, widened to 16-bit lanes.
-  const __m128i texels = _mm_set_epi32(static_cast<int>(t11), static_cast<int>(t10), static_cast<int>(t01),
-                                       static_cast<int>(t00));
+  const __m128i texels =
+      _mm_set_epi32(static_cast<int>(t11), static_cast<int>(t10), static_cast<int>(t01), static_cast<int>(t00));
   const __m128i top = _mm_unpacklo_epi8(texels, zero), bottom = _mm_unpackhi_epi8(texels, zero);
   const short wx = static_cast<short>(tx), wx0 = static_cast<short>(256 - tx);
   const __m128i across = _mm_set_epi16(wx, wx, wx, wx, wx0, wx0, wx0, wx0);
@@ -364,27 +368,30 @@ struct Span {
 // rest blended over the target. A row's last few pixels go through masks, so nothing is read
 // or written past its span.
 __attribute__((target("avx2"))) inline __m256i Lerp16(__m256i a, __m256i b, __m256i w, __m256i full) {
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(full, w)), _mm256_mullo_epi16(b, w)), 8);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(full, w)), _mm256_mullo_epi16(b, w)),
+                           8);
 }
 
-__attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span* spans, size_t spanCount, std::int32_t ds,
-                                               std::int32_t dt, const Tint& tint) {
+__attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span* spans, size_t spanCount,
+                                               std::int32_t ds, std::int32_t dt, const Tint& tint) {
   const int* base = reinterpret_cast<const int*>(tex.argb.data());
   const int* blocks = reinterpret_cast<const int*>(tex.blocks.data());
   const int stride = tex.stride;
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i sLanes = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ds)), tLanes = _mm256_mullo_epi32(lane, _mm256_set1_epi32(dt));
+  const __m256i sLanes = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ds)),
+                tLanes = _mm256_mullo_epi32(lane, _mm256_set1_epi32(dt));
   // Eight steps may pass int's range (only past a short span's end, in lanes left unused):
   // they wrap, as the vector lanes do, instead of overflowing.
   const __m256i s8 = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(ds) * 8u));
   const __m256i t8 = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(dt) * 8u));
-  const __m256i strideV = _mm256_set1_epi32(stride), mixed = _mm256_set1_epi32(static_cast<int>(SoftImage::kMixedBlock));
+  const __m256i strideV = _mm256_set1_epi32(stride),
+                mixed = _mm256_set1_epi32(static_cast<int>(SoftImage::kMixedBlock));
   const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256), low8 = _mm256_set1_epi32(255);
   const __m256i all = _mm256_set1_epi32(-1);
   // A pixel's weight copied to its four channel lanes, for the pixels unpacklo (0, 1 of each
   // half) and unpackhi (2, 3) spread out.
-  const __m256i spreadLo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5,
-                                            4, 5, 4, 5, 4, 5);
+  const __m256i spreadLo =
+      _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
   const __m256i spreadHi = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8,
                                             9, 12, 13, 12, 13, 12, 13, 12, 13);
   const bool tinted = !tint.Identity();
@@ -408,7 +415,8 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
       const __m256i live = whole ? all : _mm256_cmpgt_epi32(_mm256_set1_epi32(span.count - i), lane);
       const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(tv, kTexelBits), strideV),
                                           _mm256_srli_epi32(sv, kTexelBits));
-      __m256i c = whole ? _mm256_i32gather_epi32(blocks, at, 4) : _mm256_mask_i32gather_epi32(zero, blocks, at, live, 4);
+      __m256i c =
+          whole ? _mm256_i32gather_epi32(blocks, at, 4) : _mm256_mask_i32gather_epi32(zero, blocks, at, live, 4);
       const __m256i isMixed = _mm256_cmpeq_epi32(c, mixed);
       if (!_mm256_testz_si256(isMixed, isMixed)) {
         // Each tap pair side by side in memory: a 64-bit gather fetches both, then the left
@@ -451,7 +459,8 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
         continue;
       }
       int* out = reinterpret_cast<int*>(dst + i);
-      const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out)) : _mm256_maskload_epi32(out, live);
+      const __m256i d =
+          whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out)) : _mm256_maskload_epi32(out, live);
       __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF);
       __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF);
       aLo = _mm256_sub_epi16(full, _mm256_add_epi16(aLo, _mm256_srli_epi16(aLo, 7)));
@@ -498,7 +507,8 @@ void SpanScalar(const SoftImage& tex, const Span& span, std::int32_t ds, std::in
   std::uint32_t samples[kStretch];
   for (int i = 0; i < span.count;) {
     const int n = std::min(kStretch, span.count - i);
-    for (int k = 0; k < n; ++k) samples[k] = SampleAt(base, blocks, stride, span.s + (i + k) * ds, span.t + (i + k) * dt);
+    for (int k = 0; k < n; ++k)
+      samples[k] = SampleAt(base, blocks, stride, span.s + (i + k) * ds, span.t + (i + k) * dt);
     OverRow(samples, span.dst + i, n, tint);
     i += n;
   }
@@ -522,7 +532,8 @@ SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb) {
   out.stride = width + 2;
   out.argb.assign(static_cast<size_t>(out.stride) * static_cast<size_t>(height + 2), 0u);
   for (int y = 0; y < height; ++y) {
-    std::copy_n(argb + static_cast<size_t>(y) * static_cast<size_t>(width), width, const_cast<std::uint32_t*>(out.Row(y)));
+    std::copy_n(argb + static_cast<size_t>(y) * static_cast<size_t>(width), width,
+                const_cast<std::uint32_t*>(out.Row(y)));
   }
   out.contentLeft = out.stride;
   out.contentTop = height + 2;
@@ -642,7 +653,8 @@ void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& t
   if (std::abs(dS) > stepLimit || std::abs(dT) > stepLimit) return;
   const Tint tinted(tint);
   if (y0 > y1) return;
-  const double inverseS = dS != 0 ? 1.0 / static_cast<double>(dS) : 0, inverseT = dT != 0 ? 1.0 / static_cast<double>(dT) : 0;
+  const double inverseS = dS != 0 ? 1.0 / static_cast<double>(dS) : 0,
+               inverseT = dT != 0 ? 1.0 / static_cast<double>(dT) : 0;
   // Texel positions at pixel (x, y) are the row's start + step * x, the starts moving by
   // their own step per row, all exactly in integers, so each row's span below is exactly the
   // pixels whose taps are all inside the picture.
@@ -661,8 +673,8 @@ void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& t
     KeepInside(s0, dS, inverseS, sLo, sHi, first, last);
     KeepInside(t0, dT, inverseT, tLo, tHi, first, last);
     if (first > last) continue;
-    spans.push_back({Row(target, y) + first, static_cast<int>(last - first + 1), static_cast<std::int32_t>(s0 + dS * first),
-                     static_cast<std::int32_t>(t0 + dT * first)});
+    spans.push_back({Row(target, y) + first, static_cast<int>(last - first + 1),
+                     static_cast<std::int32_t>(s0 + dS * first), static_cast<std::int32_t>(t0 + dT * first)});
   }
   const auto ds = static_cast<std::int32_t>(dS), dt = static_cast<std::int32_t>(dT);
 #if REELHAND_RASTER_WIDE
@@ -682,8 +694,8 @@ void SoftFill(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect, S
   for (int row = area.y; row < area.y + area.h; ++row) OverRow(line.data(), Row(target, row) + area.x, area.w, none);
 }
 
-void SoftDrawTriangles(SDL_Surface* target, const SDL_Rect& clip, const SoftImage* texture,
-                       const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+void SoftDrawTriangles(SDL_Surface* target, const SDL_Rect& clip, const SoftImage* texture, const SDL_Vertex* vertices,
+                       int vertexCount, const int* indices, int indexCount) {
   SDL_Rect bounds{0, 0, target->w, target->h};
   SDL_Rect area;
   if (!SDL_IntersectRect(&clip, &bounds, &area)) return;

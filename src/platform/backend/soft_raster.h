@@ -83,7 +83,7 @@ void SetSoftRasterWide(bool allowed);
 /// Draws `indexCount / 3` triangles of `vertices` (pixels, origin top-left) onto `target`,
 /// only inside `clip`; `texture` may be null for flat colour. Shared edges are drawn once, so
 /// touching triangles blend without seams.
-void SoftDrawTriangles(SDL_Surface* target, const SDL_Rect& clip, const SoftImage* texture,
-                       const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+void SoftDrawTriangles(SDL_Surface* target, const SDL_Rect& clip, const SoftImage* texture, const SDL_Vertex* vertices,
+                       int vertexCount, const int* indices, int indexCount);
 
 }  // namespace platform

@@ -15,9 +15,7 @@ bool Component::CompareTag(const std::string& tag) const { return gameObject_->C
 
 void Component::SetEnabled(bool enabled) { CurrentWorld().SetEnabled(this, enabled); }
 
-bool Component::IsActiveAndEnabled() const {
-  return IsAlive() && enabled_ && gameObject_->IsActiveInHierarchy();
-}
+bool Component::IsActiveAndEnabled() const { return IsAlive() && enabled_ && gameObject_->IsActiveInHierarchy(); }
 
 Coroutine Component::StartCoroutine(Routine routine) {
   if (!IsAlive() || !gameObject_->IsActiveInHierarchy()) {

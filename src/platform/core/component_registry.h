@@ -157,7 +157,7 @@ TypeBuilder<T> ComponentRegistry::Add(const std::string& name) {
     }
   };
   TypeBuilder<T> builder(*this, type);
-  if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) T::Reflect(builder);
+  if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) T::Reflect(builder);
   return builder;
 }
 

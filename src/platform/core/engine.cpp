@@ -73,18 +73,10 @@ void Engine::ApplyEvents() {
   events.swap(events_);
   for (const InputEvent& e : events) {
     switch (e.type) {
-      case InputEvent::Type::Focus:
-        world_->ForEachLive([&e](Component& c) { c.OnApplicationFocus(e.flag); });
-        break;
-      case InputEvent::Type::Pause:
-        world_->ForEachLive([&e](Component& c) { c.OnApplicationPause(e.flag); });
-        break;
-      case InputEvent::Type::Quit:
-        Quit();
-        break;
-      default:
-        input_.Apply(e);
-        break;
+      case InputEvent::Type::Focus: world_->ForEachLive([&e](Component& c) { c.OnApplicationFocus(e.flag); }); break;
+      case InputEvent::Type::Pause: world_->ForEachLive([&e](Component& c) { c.OnApplicationPause(e.flag); }); break;
+      case InputEvent::Type::Quit: Quit(); break;
+      default: input_.Apply(e); break;
     }
   }
 }

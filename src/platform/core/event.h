@@ -20,8 +20,8 @@ class Delegate<R(Args...)> {
   Delegate() = default;
   /// A delegate from any callable; it equals only its own copies.
   template <class F>
-    requires std::is_invocable_r_v<R, F&, Args...> && (!std::is_same_v<std::decay_t<F>, Delegate>)
-  Delegate(F&& f) : fn_(std::make_shared<std::function<R(Args...)>>(std::forward<F>(f))) {}
+  requires std::is_invocable_r_v<R, F&, Args...> &&(!std::is_same_v<std::decay_t<F>, Delegate>)Delegate(F&& f)
+      : fn_(std::make_shared<std::function<R(Args...)>>(std::forward<F>(f))) {}
 
   /// A delegate to member `Method` of `receiver`; equal to every other delegate to the same pair.
   template <auto Method, class C>

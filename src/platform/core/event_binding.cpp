@@ -46,7 +46,8 @@ std::vector<EventCall> ReadEventCalls(const Json& j, const EventArg& eventValue,
     if (!type) ctx.Fail("calls into the unknown component type '" + typeName + "'");
     const std::string methodName = call.value("method", std::string());
     auto method = type->methods.find(methodName);
-    if (method == type->methods.end()) ctx.Fail("calls '" + typeName + "." + methodName + "', which is not callable from data");
+    if (method == type->methods.end())
+      ctx.Fail("calls '" + typeName + "." + methodName + "', which is not callable from data");
     Component* target = type->find(go);
     if (!target) ctx.Fail("calls '" + typeName + "' on '" + go->GetName() + "', which has none");
     EventCall bound{Ref<Component>(target), method->second, nullptr, ctx.File() + ": " + typeName + "." + methodName};

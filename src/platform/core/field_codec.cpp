@@ -100,7 +100,8 @@ void FieldCodec<Vector2>::Read(const Json& j, Vector2& out, PrefabContext& ctx) 
 
 void FieldCodec<Vector3>::Read(const Json& j, Vector3& out, PrefabContext& ctx) {
   if (!j.is_array() || (j.size() != 2 && j.size() != 3)) ctx.Fail("expects [x, y] or [x, y, z]");
-  out = {detail::ReadNumber(j[0], ctx), detail::ReadNumber(j[1], ctx), j.size() == 3 ? detail::ReadNumber(j[2], ctx) : 0.0f};
+  out = {detail::ReadNumber(j[0], ctx), detail::ReadNumber(j[1], ctx),
+         j.size() == 3 ? detail::ReadNumber(j[2], ctx) : 0.0f};
 }
 
 void FieldCodec<Vector4>::Read(const Json& j, Vector4& out, PrefabContext& ctx) {

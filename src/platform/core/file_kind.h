@@ -15,23 +15,17 @@ inline std::string NotAPlainFile(const std::string& path) {
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
   switch (status.type()) {
     case std::filesystem::file_type::not_found:
-    case std::filesystem::file_type::regular:
-      return {};
-    case std::filesystem::file_type::directory:
-      return "a folder";
-    case std::filesystem::file_type::fifo:
-      return "a named pipe";
-    case std::filesystem::file_type::socket:
-      return "a socket";
+    case std::filesystem::file_type::regular: return {};
+    case std::filesystem::file_type::directory: return "a folder";
+    case std::filesystem::file_type::fifo: return "a named pipe";
+    case std::filesystem::file_type::socket: return "a socket";
     case std::filesystem::file_type::block:
-    case std::filesystem::file_type::character:
-      return "a device";
+    case std::filesystem::file_type::character: return "a device";
     case std::filesystem::file_type::none:
       // The status could not be read (a path through a file, a folder we may not enter):
       // the open that follows reports it.
       return {};
-    default:
-      return "not a plain file";
+    default: return "not a plain file";
   }
 }
 

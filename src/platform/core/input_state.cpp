@@ -7,26 +7,66 @@ namespace platform {
 
 namespace {
 const std::array<std::pair<KeyCode, const char*>, 61> kKeyNames = {{
-    {KeyCode::None, "None"},     {KeyCode::Space, "Space"},   {KeyCode::Escape, "Escape"},
-    {KeyCode::Return, "Return"}, {KeyCode::Backspace, "Backspace"}, {KeyCode::Delete, "Delete"},
-    {KeyCode::Tab, "Tab"},       {KeyCode::Left, "Left"},     {KeyCode::Right, "Right"},
-    {KeyCode::Up, "Up"},         {KeyCode::Down, "Down"},     {KeyCode::Minus, "Minus"},
-    {KeyCode::Period, "Period"}, {KeyCode::Alpha0, "0"},      {KeyCode::Alpha1, "1"},
-    {KeyCode::Alpha2, "2"},      {KeyCode::Alpha3, "3"},      {KeyCode::Alpha4, "4"},
-    {KeyCode::Alpha5, "5"},      {KeyCode::Alpha6, "6"},      {KeyCode::Alpha7, "7"},
-    {KeyCode::Alpha8, "8"},      {KeyCode::Alpha9, "9"},      {KeyCode::A, "A"},
-    {KeyCode::B, "B"},           {KeyCode::C, "C"},           {KeyCode::D, "D"},
-    {KeyCode::E, "E"},           {KeyCode::F, "F"},           {KeyCode::G, "G"},
-    {KeyCode::H, "H"},           {KeyCode::I, "I"},           {KeyCode::J, "J"},
-    {KeyCode::K, "K"},           {KeyCode::L, "L"},           {KeyCode::M, "M"},
-    {KeyCode::N, "N"},           {KeyCode::O, "O"},           {KeyCode::P, "P"},
-    {KeyCode::Q, "Q"},           {KeyCode::R, "R"},           {KeyCode::S, "S"},
-    {KeyCode::T, "T"},           {KeyCode::U, "U"},           {KeyCode::V, "V"},
-    {KeyCode::W, "W"},           {KeyCode::X, "X"},           {KeyCode::Y, "Y"},
-    {KeyCode::Z, "Z"},           {KeyCode::F1, "F1"},         {KeyCode::F2, "F2"},
-    {KeyCode::F3, "F3"},         {KeyCode::F4, "F4"},         {KeyCode::F5, "F5"},
-    {KeyCode::F6, "F6"},         {KeyCode::F7, "F7"},         {KeyCode::F8, "F8"},
-    {KeyCode::F9, "F9"},         {KeyCode::F10, "F10"},       {KeyCode::F11, "F11"},
+    {KeyCode::None, "None"},
+    {KeyCode::Space, "Space"},
+    {KeyCode::Escape, "Escape"},
+    {KeyCode::Return, "Return"},
+    {KeyCode::Backspace, "Backspace"},
+    {KeyCode::Delete, "Delete"},
+    {KeyCode::Tab, "Tab"},
+    {KeyCode::Left, "Left"},
+    {KeyCode::Right, "Right"},
+    {KeyCode::Up, "Up"},
+    {KeyCode::Down, "Down"},
+    {KeyCode::Minus, "Minus"},
+    {KeyCode::Period, "Period"},
+    {KeyCode::Alpha0, "0"},
+    {KeyCode::Alpha1, "1"},
+    {KeyCode::Alpha2, "2"},
+    {KeyCode::Alpha3, "3"},
+    {KeyCode::Alpha4, "4"},
+    {KeyCode::Alpha5, "5"},
+    {KeyCode::Alpha6, "6"},
+    {KeyCode::Alpha7, "7"},
+    {KeyCode::Alpha8, "8"},
+    {KeyCode::Alpha9, "9"},
+    {KeyCode::A, "A"},
+    {KeyCode::B, "B"},
+    {KeyCode::C, "C"},
+    {KeyCode::D, "D"},
+    {KeyCode::E, "E"},
+    {KeyCode::F, "F"},
+    {KeyCode::G, "G"},
+    {KeyCode::H, "H"},
+    {KeyCode::I, "I"},
+    {KeyCode::J, "J"},
+    {KeyCode::K, "K"},
+    {KeyCode::L, "L"},
+    {KeyCode::M, "M"},
+    {KeyCode::N, "N"},
+    {KeyCode::O, "O"},
+    {KeyCode::P, "P"},
+    {KeyCode::Q, "Q"},
+    {KeyCode::R, "R"},
+    {KeyCode::S, "S"},
+    {KeyCode::T, "T"},
+    {KeyCode::U, "U"},
+    {KeyCode::V, "V"},
+    {KeyCode::W, "W"},
+    {KeyCode::X, "X"},
+    {KeyCode::Y, "Y"},
+    {KeyCode::Z, "Z"},
+    {KeyCode::F1, "F1"},
+    {KeyCode::F2, "F2"},
+    {KeyCode::F3, "F3"},
+    {KeyCode::F4, "F4"},
+    {KeyCode::F5, "F5"},
+    {KeyCode::F6, "F6"},
+    {KeyCode::F7, "F7"},
+    {KeyCode::F8, "F8"},
+    {KeyCode::F9, "F9"},
+    {KeyCode::F10, "F10"},
+    {KeyCode::F11, "F11"},
     {KeyCode::F12, "F12"},
 }};
 
@@ -104,11 +144,8 @@ void InputState::Apply(const InputEvent& e) {
       keysHeld.erase(e.key);
       keysUp.insert(e.key);
       break;
-    case Type::Text:
-      text += e.text;
-      break;
-    default:
-      break;
+    case Type::Text: text += e.text; break;
+    default: break;
   }
 }
 

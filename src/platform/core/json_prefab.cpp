@@ -31,15 +31,14 @@ struct JsonPrefab::Node {
 
 namespace {
 
-const std::set<std::string> kNodeKeys = {"id",       "name",  "tag",        "layer",    "active", "position",
-                                         "rotation", "scale", "rect",       "components", "children", "prefab"};
+const std::set<std::string> kNodeKeys = {"id",       "name",  "tag",  "layer",      "active",   "position",
+                                         "rotation", "scale", "rect", "components", "children", "prefab"};
 
 struct Parser {
   ComponentRegistry& registry;
   PrefabContext& ctx;
 
-  JsonPrefab::Node Parse(const Json& j, const std::string& parentPath, const std::string& fallbackName,
-                         int depth = 1) {
+  JsonPrefab::Node Parse(const Json& j, const std::string& parentPath, const std::string& fallbackName, int depth = 1) {
     JsonPrefab::Node node;
     if (!j.is_object()) {
       ctx.SetObject(parentPath);
@@ -89,10 +88,12 @@ struct Parser {
     if (j.contains("rect")) {
       node.rect = j["rect"];
       node.transformType = registry.Find("RectTransform");
-      if (!node.transformType || !node.transformType->isTransform) ctx.Fail("uses \"rect\", but no RectTransform is registered");
+      if (!node.transformType || !node.transformType->isTransform)
+        ctx.Fail("uses \"rect\", but no RectTransform is registered");
       if (!node.rect.is_object()) ctx.Fail("expects \"rect\" as an object of RectTransform fields");
       for (auto it = node.rect.begin(); it != node.rect.end(); ++it) {
-        if (!node.transformType->fields.count(it.key())) ctx.Fail("sets the unknown RectTransform field '" + it.key() + "'");
+        if (!node.transformType->fields.count(it.key()))
+          ctx.Fail("sets the unknown RectTransform field '" + it.key() + "'");
       }
     }
     if (j.contains("prefab")) {
@@ -123,7 +124,8 @@ struct Parser {
             if (!it.value().is_boolean()) ctx.Fail("expects \"enabled\" of '" + typeName + "' as true or false");
             continue;
           }
-          if (!type->fields.count(it.key())) ctx.Fail("sets the unknown field '" + it.key() + "' of '" + typeName + "'");
+          if (!type->fields.count(it.key()))
+            ctx.Fail("sets the unknown field '" + it.key() + "' of '" + typeName + "'");
         }
         node.components.push_back({type, c});
       }

@@ -48,9 +48,9 @@ struct LocatedFormat {
   LogWhere where;
 
   template <class S>
-    requires std::is_convertible_v<const S&, std::string_view>
-  FMT_CONSTEVAL LocatedFormat(const S& text, const char* file = __builtin_FILE(), int line = __builtin_LINE(),
-                              const char* function = __builtin_FUNCTION())
+  requires std::is_convertible_v<const S&, std::string_view> FMT_CONSTEVAL
+  LocatedFormat(const S& text, const char* file = __builtin_FILE(), int line = __builtin_LINE(),
+                const char* function = __builtin_FUNCTION())
       : format(text), where{file, line, function} {}
 };
 

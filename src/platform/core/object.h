@@ -53,8 +53,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* target) : ptr_(target), token_(target ? target->LifeToken() : nullptr) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
   /// The target, or null when unset or destroyed.
   T* Get() const { return token_ && token_->alive ? ptr_ : nullptr; }
@@ -69,7 +68,9 @@ class Ref {
 
   /// The target as `U` when it is one, else null.
   template <class U>
-  Ref<U> As() const { return Ref<U>(dynamic_cast<U*>(Get())); }
+  Ref<U> As() const {
+    return Ref<U>(dynamic_cast<U*>(Get()));
+  }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -150,8 +150,7 @@ void FilePreferenceStore::KeepAside(const std::string& text, const std::string& 
   if (WriteFileAtomically(copy, text, *calls_)) {
     Log::Error("Preferences file '{}' {} (kept as '{}')", path_, reason, copy);
   } else {
-    Log::Error("Preferences file '{}' {}; it could not be kept as '{}': {}", path_, reason, copy,
-               std::strerror(errno));
+    Log::Error("Preferences file '{}' {}; it could not be kept as '{}': {}", path_, reason, copy, std::strerror(errno));
   }
 }
 

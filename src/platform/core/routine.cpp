@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/time.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 
 namespace platform {
 
@@ -120,8 +120,8 @@ std::size_t RoutineScheduler::Count() const {
 }
 
 std::size_t RoutineScheduler::CountFor(const Component* owner) const {
-  return static_cast<std::size_t>(std::count_if(
-      entries_.begin(), entries_.end(), [owner](const auto& e) { return !e->finished && e->owner == owner; }));
+  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                [owner](const auto& e) { return !e->finished && e->owner == owner; }));
 }
 
 void RoutineScheduler::Clear() {
@@ -142,7 +142,8 @@ bool RoutineScheduler::IsReady(const detail::Wait& wait, Phase phase) const {
     case Kind::ScaledTime: return phase == Phase::Frame && time_.frameCount > wait.frame && time_.time >= wait.until;
     case Kind::RealTime: return phase == Phase::Frame && time_.frameCount > wait.frame && time_.realtime >= wait.until;
     case Kind::FixedStep: return phase == Phase::Fixed && time_.fixedStepCount > wait.fixedStep;
-    case Kind::Until: return phase == Phase::Frame && time_.frameCount > wait.frame && wait.condition && wait.condition();
+    case Kind::Until:
+      return phase == Phase::Frame && time_.frameCount > wait.frame && wait.condition && wait.condition();
     case Kind::Child: return false;  // handled by Advance
   }
   return false;

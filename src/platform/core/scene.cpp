@@ -18,7 +18,9 @@ int Scene::GetRootCount() const { return static_cast<int>(GetRootGameObjects().s
 
 SceneLoader::SceneLoader(World& world, const TimeState& time) : world_(world), time_(time) {}
 
-void SceneLoader::Register(const std::string& name, SceneManager::Builder builder) { builders_[name] = std::move(builder); }
+void SceneLoader::Register(const std::string& name, SceneManager::Builder builder) {
+  builders_[name] = std::move(builder);
+}
 
 void SceneLoader::LoadScene(const std::string& name, LoadSceneMode mode) {
   if (!IsRegistered(name)) {

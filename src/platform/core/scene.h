@@ -67,7 +67,7 @@ class SceneManager {
   static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   /// Starts loading; the scene is activated in a later frame once `allowSceneActivation` holds.
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
-                                                       LoadSceneMode mode = LoadSceneMode::Single);
+                                                        LoadSceneMode mode = LoadSceneMode::Single);
   /// Destroys the scene's objects in a later frame.
   static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene scene);
   static Scene GetActiveScene();

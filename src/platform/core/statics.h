@@ -70,9 +70,7 @@ class Static {
   operator T&() { return value_; }
   operator const T&() const { return value_; }
   /// Truth of a pointer-like value (`if (DataController::instance)`).
-  explicit operator bool() const
-    requires(!std::is_same_v<T, bool> && requires(const T& v) { static_cast<bool>(v); })
-  {
+  explicit operator bool() const requires(!std::is_same_v<T, bool> && requires(const T& v) { static_cast<bool>(v); }) {
     return static_cast<bool>(value_);
   }
   T& get() { return value_; }
@@ -82,7 +80,7 @@ class Static {
   auto operator->() {
     if constexpr (std::is_pointer_v<T>) {
       return value_;
-    } else if constexpr (requires(T& v) { v.operator->(); }) {
+    } else if constexpr (requires(T & v) { v.operator->(); }) {
       return value_.operator->();
     } else {
       return &value_;
@@ -90,7 +88,9 @@ class Static {
   }
 
   template <class U>
-  bool operator==(const U& other) const { return value_ == other; }
+  bool operator==(const U& other) const {
+    return value_ == other;
+  }
 
  private:
   T initial_;
@@ -132,8 +132,7 @@ class ServiceSlot {
 
   /// Installs `service` (shared with the caller) in place of any earlier one and returns it.
   template <class Impl>
-    requires std::is_base_of_v<Service, Impl>
-  Impl& Install(std::shared_ptr<Impl> service) {
+  requires std::is_base_of_v<Service, Impl> Impl& Install(std::shared_ptr<Impl> service) {
     Impl& installed = *service;
     installed_ = std::shared_ptr<Service>(std::move(service));
     return installed;

@@ -10,17 +10,11 @@
 
 namespace platform {
 
-void Transform::SetLocalPosition(const Vector3& p) {
-  localPosition_ = p;
-}
+void Transform::SetLocalPosition(const Vector3& p) { localPosition_ = p; }
 
-void Transform::SetLocalRotation(const Quaternion& q) {
-  localRotation_ = q;
-}
+void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
 
-void Transform::SetLocalScale(const Vector3& s) {
-  localScale_ = s;
-}
+void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; }
 
 Matrix4 Transform::GetLocalToWorldMatrix() const {
   Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -51,25 +45,17 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 
 Vector3 Transform::TransformDirection(const Vector3& local) const { return GetRotation() * local; }
 
-Vector3 Transform::GetPosition() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vector3 Transform::GetPosition() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(const Vector3& p) {
-  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-Quaternion Transform::GetRotation() const {
-  return parent_ ? parent_->GetRotation() * localRotation_ : localRotation_;
-}
+Quaternion Transform::GetRotation() const { return parent_ ? parent_->GetRotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const Quaternion& q) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->GetRotation()) * q : q);
 }
 
-Vector3 Transform::GetLossyScale() const {
-  return parent_ ? parent_->GetLossyScale() * localScale_ : localScale_;
-}
+Vector3 Transform::GetLossyScale() const { return parent_ ? parent_->GetLossyScale() * localScale_ : localScale_; }
 
 Vector3 Transform::GetUp() const { return GetRotation() * Vector3(0, 1, 0); }
 Vector3 Transform::GetRight() const { return GetRotation() * Vector3(1, 0, 0); }

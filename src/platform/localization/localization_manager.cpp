@@ -189,8 +189,8 @@ std::string LocalizationManager::GetCurrentLanguageCode() {
   return language ? language->info.code : std::string();
 }
 
-std::string LocalizationManager::FindLanguage(const std::string& name, bool ignoreRegionSuffix,
-                                              bool initializeIfNeeded, bool skipDisabled) {
+std::string LocalizationManager::FindLanguage(const std::string& name, bool ignoreRegionSuffix, bool initializeIfNeeded,
+                                              bool skipDisabled) {
   if (initializeIfNeeded) InitializeIfNeeded();
   const auto usable = [skipDisabled](const Language& l) { return !skipDisabled || l.info.enabled; };
   for (const Language& l : languages_) {
@@ -213,8 +213,7 @@ bool LocalizationManager::HasLanguage(const std::string& name, bool ignoreRegion
 bool LocalizationManager::SetCurrentLanguage(const std::string& name) {
   const std::string match = FindLanguage(name, true, true, true);
   if (match.empty()) {
-    Log::Warning("no enabled language '{}'; the language stays '{}'", name,
-                 GetCurrentLanguage());
+    Log::Warning("no enabled language '{}'; the language stays '{}'", name, GetCurrentLanguage());
     return false;
   }
   if (match == GetCurrentLanguage()) return true;

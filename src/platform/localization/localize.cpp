@@ -42,7 +42,9 @@ TextTarget* Localize::FindTextTarget() const {
 }
 
 void Localize::Reflect(TypeBuilder<Localize>& t) {
-  t.Setter("term", &Localize::SetTerm).Method("SetTerm", &Localize::SetTerm).Method("OnLocalize", &Localize::OnLocalize);
+  t.Setter("term", &Localize::SetTerm)
+      .Method("SetTerm", &Localize::SetTerm)
+      .Method("OnLocalize", &Localize::OnLocalize);
 }
 
 }  // namespace platform

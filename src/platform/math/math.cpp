@@ -77,9 +77,7 @@ Vector3 Normalized(const Vector3& v) {
   return len > 1e-5f ? v / len : Vector3(0);
 }
 
-Quaternion RotationZ(float degrees) {
-  return glm::angleAxis(degrees * kDeg2Rad, Vector3(0, 0, 1));
-}
+Quaternion RotationZ(float degrees) { return glm::angleAxis(degrees * kDeg2Rad, Vector3(0, 0, 1)); }
 
 float AngleZ(const Quaternion& q) {
   // For a rotation about z only, q = (cos(a/2), 0, 0, sin(a/2)).

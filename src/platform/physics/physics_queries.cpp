@@ -15,7 +15,8 @@ namespace platform {
 
 using namespace detail;
 
-std::vector<ColliderState*> PhysicsSystem::Impl::Candidates(const b2AABB& box, unsigned layerMask, bool includeTriggers) const {
+std::vector<ColliderState*> PhysicsSystem::Impl::Candidates(const b2AABB& box, unsigned layerMask,
+                                                            bool includeTriggers) const {
   struct Query final : b2QueryCallback {
     const Impl* impl;
     std::uint64_t stamp;
@@ -44,7 +45,8 @@ void PhysicsSystem::Impl::SortBySerial(std::vector<ColliderState*>& list) {
             [](const ColliderState* a, const ColliderState* b) { return a->serial < b->serial; });
 }
 
-std::vector<Collider*> PhysicsSystem::Impl::OverlapShape(const b2Shape& shape, const b2Transform& xf, unsigned layerMask) const {
+std::vector<Collider*> PhysicsSystem::Impl::OverlapShape(const b2Shape& shape, const b2Transform& xf,
+                                                         unsigned layerMask) const {
   b2AABB box;
   shape.ComputeAABB(&box, xf, 0);
   std::vector<ColliderState*> found = Candidates(box, layerMask, owner.queriesHitTriggers_);

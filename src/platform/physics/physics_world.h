@@ -88,7 +88,9 @@ inline Pose2D Relative(const Pose2D& pose, const Pose2D& frame) {
   return Pose2D{{c * d.x - s * d.y, s * d.x + c * d.y}, std::remainder(pose.angle - frame.angle, 360.0f), pose.scale};
 }
 
-inline ColliderState* StateOf(b2Fixture* fixture) { return reinterpret_cast<ColliderState*>(fixture->GetUserData().pointer); }
+inline ColliderState* StateOf(b2Fixture* fixture) {
+  return reinterpret_cast<ColliderState*>(fixture->GetUserData().pointer);
+}
 
 inline GameObject* BodyObjectOf(Collider* c) {
   Rigidbody2D* rb = c && c->IsAlive() ? c->GetAttachedRigidbody() : nullptr;

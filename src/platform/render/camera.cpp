@@ -81,4 +81,3 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
 }
 
 }  // namespace platform
-

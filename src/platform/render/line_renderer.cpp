@@ -12,7 +12,9 @@
 
 namespace platform {
 
-void LineRenderer::SetPositionCount(int count) { positions.resize(static_cast<size_t>(std::max(count, 0)), Vector3(0)); }
+void LineRenderer::SetPositionCount(int count) {
+  positions.resize(static_cast<size_t>(std::max(count, 0)), Vector3(0));
+}
 
 void LineRenderer::SetPosition(int index, const Vector3& position) {
   ERR_FAIL_IF(index < 0 || index >= GetPositionCount(), "'{}': index {} is outside 0..{}; set the position count first",

@@ -73,11 +73,13 @@ PixelImage GrowSilhouette(const PixelImage& source, int pad, float width) {
   std::vector<int> v;
   std::vector<double> z, line;
   for (int x = 0; x < w; ++x) DistanceTransform1D(&grid[static_cast<size_t>(x)], h, w, line, v, z);
-  for (int y = 0; y < h; ++y) DistanceTransform1D(&grid[static_cast<size_t>(y) * static_cast<size_t>(w)], w, 1, line, v, z);
+  for (int y = 0; y < h; ++y)
+    DistanceTransform1D(&grid[static_cast<size_t>(y) * static_cast<size_t>(w)], w, 1, line, v, z);
 
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const float d = std::sqrt(static_cast<float>(grid[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]));
+      const float d =
+          std::sqrt(static_cast<float>(grid[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]));
       // Full cover within the width, fading over the next pixel; the source's own soft edge
       // stays covered so the outline never shows a seam under it.
       const float cover = std::max(Clamp01(width + 0.5f - d), static_cast<float>(sourceAlpha(x, y)) / 255.0f);

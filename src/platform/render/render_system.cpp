@@ -18,9 +18,10 @@ int RenderSystem::RankOf(const std::string& sortingLayer) {
   const int rank = engine_.GetProjectSettings().SortingLayerRank(sortingLayer);
   if (rank >= 0) return rank;
   if (warnedLayers_.insert(sortingLayer).second) {
-    Log::Warning("RenderSystem: sorting layer '{}' is not defined; drawing it with \"Default\" "
-                 "(add it with ProjectSettings::AddSortingLayer)",
-                 sortingLayer);
+    Log::Warning(
+        "RenderSystem: sorting layer '{}' is not defined; drawing it with \"Default\" "
+        "(add it with ProjectSettings::AddSortingLayer)",
+        sortingLayer);
   }
   return engine_.GetProjectSettings().SortingLayerRank("Default");
 }
@@ -33,7 +34,8 @@ const std::vector<RenderSystem::Pass>& RenderSystem::BuildFrame() {
   // Copies: a renderer or layer that enables or disables something while drawing must not
   // change the lists being walked.
   std::vector<Camera*> cameras = Camera::GetAllCameras();
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
   struct Entry {
     const Renderer* renderer;
@@ -54,8 +56,9 @@ const std::vector<RenderSystem::Pass>& RenderSystem::BuildFrame() {
   for (ScreenLayer* layer : ScreenLayer::GetAll()) {
     if (layer->IsLayerVisible()) layers.push_back(layer);
   }
-  std::stable_sort(layers.begin(), layers.end(),
-                   [](const ScreenLayer* a, const ScreenLayer* b) { return a->GetSortingOrder() < b->GetSortingOrder(); });
+  std::stable_sort(layers.begin(), layers.end(), [](const ScreenLayer* a, const ScreenLayer* b) {
+    return a->GetSortingOrder() < b->GetSortingOrder();
+  });
 
   for (const Camera* camera : cameras) {
     Pass& pass = passes_.emplace_back();

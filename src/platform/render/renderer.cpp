@@ -16,9 +16,7 @@ void Renderer::OnDisable() {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-void Renderer::Reflect(TypeBuilder<Renderer>& t) {
-  ReflectRendererFields(t);
-}
+void Renderer::Reflect(TypeBuilder<Renderer>& t) { ReflectRendererFields(t); }
 
 const std::vector<ScreenLayer*>& ScreenLayer::GetAll() { return layers_.get(); }
 

@@ -165,9 +165,10 @@ bool Rope::EndsAreFinite() {
   if (IsFinite(Flat(FrontTransform()->GetPosition())) && IsFinite(Flat(back->GetPosition()))) return true;
   if (!warnedNotFinite_) {
     warnedNotFinite_ = true;
-    Log::Error("Rope on '{}': an end object is at a position that is not a finite number; the rope keeps its "
-               "last shape",
-               GetGameObject()->GetName());
+    Log::Error(
+        "Rope on '{}': an end object is at a position that is not a finite number; the rope keeps its "
+        "last shape",
+        GetGameObject()->GetName());
   }
   return false;
 }

@@ -40,7 +40,9 @@ struct Statement {
     }
   }
   ~Statement() { sqlite3_finalize(stmt); }
-  void Text(int i, const std::string& s) { sqlite3_bind_text(stmt, i, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT); }
+  void Text(int i, const std::string& s) {
+    sqlite3_bind_text(stmt, i, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+  }
   void Int(int i, long long v) { sqlite3_bind_int64(stmt, i, v); }
   std::string ColText(int i) {
     const unsigned char* t = sqlite3_column_text(stmt, i);
@@ -242,10 +244,10 @@ bool EventQueue::UploadAll(bool quitting) {
       while (sqlite3_step(s.stmt) == SQLITE_ROW) {
         lastId = sqlite3_column_int64(s.stmt, 0);
         // One flat line per event; the parameters travel as one JSON text.
-        const Json line = {{"event_id", s.ColText(1)},  {"time_ms", sqlite3_column_int64(s.stmt, 2)},
-                           {"service", s.ColText(3)},   {"app_id", s.ColText(4)},
+        const Json line = {{"event_id", s.ColText(1)},   {"time_ms", sqlite3_column_int64(s.stmt, 2)},
+                           {"service", s.ColText(3)},    {"app_id", s.ColText(4)},
                            {"session_id", s.ColText(5)}, {"user_id", s.ColText(6)},
-                           {"name", s.ColText(7)},      {"params", s.ColText(8)}};
+                           {"name", s.ColText(7)},       {"params", s.ColText(8)}};
         body += line.dump();
         body += '\n';
       }
@@ -257,7 +259,8 @@ bool EventQueue::UploadAll(bool quitting) {
     request.body = body;
     request.headers = {"Content-Type: application/x-ndjson"};
     // At quit the last upload may not hold the app up for long; what is left goes next launch.
-    request.timeoutSeconds = quitting ? std::min(options_.timeoutSeconds, kQuitTimeoutSeconds) : options_.timeoutSeconds;
+    request.timeoutSeconds =
+        quitting ? std::min(options_.timeoutSeconds, kQuitTimeoutSeconds) : options_.timeoutSeconds;
     request.connectTimeoutSeconds = std::min(request.timeoutSeconds, 10L);
     const HttpResponse response = PerformHttp(request);
     if (!response.Ok()) {
@@ -287,8 +290,9 @@ void EventQueue::Run() {
   bool haveNew = true;  // a store kept from an earlier launch may hold events
   std::unique_lock lock(mutex_);
   while (true) {
-    wake_.wait_until(lock, canUpload && haveNew ? nextUpload : Clock::time_point::max(),
-                     [&] { return stop_ || flush_ || !pending_.empty() || (canUpload && haveNew && Clock::now() >= nextUpload); });
+    wake_.wait_until(lock, canUpload && haveNew ? nextUpload : Clock::time_point::max(), [&] {
+      return stop_ || flush_ || !pending_.empty() || (canUpload && haveNew && Clock::now() >= nextUpload);
+    });
     std::vector<Pending> batch;
     batch.swap(pending_);
     const bool flush = flush_;

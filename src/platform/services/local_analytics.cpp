@@ -100,7 +100,8 @@ void LocalSecondaryAnalytics::Initialize() {
   initialized_ = true;
 }
 
-void LocalSecondaryAnalytics::CustomEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {
+void LocalSecondaryAnalytics::CustomEvent(const std::string& name,
+                                          const std::map<std::string, std::string>& parameters) {
   if (!CheckEvent(name, parameters.size())) return;
   Json params = Json::object();
   for (const auto& [key, value] : parameters) {

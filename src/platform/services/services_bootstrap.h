@@ -13,7 +13,13 @@
 namespace platform {
 
 /// The result of the bootstrap; only Available lets the services run.
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableOther };
+enum class DependencyStatus {
+  Available,
+  UnavailableDisabled,
+  UnavailableInvalid,
+  UnavailableMissing,
+  UnavailableOther
+};
 
 /// The bootstrap's name of a status ("Available", "UnavailableMissing", ...).
 const char* DependencyStatusName(DependencyStatus status);

@@ -245,18 +245,10 @@ void AnimationState::Deliver() {
     Notice n = std::move(notices_.front());
     notices_.pop_front();
     switch (n.kind) {
-      case Notice::Kind::Start:
-        onStart(*n.entry);
-        break;
-      case Notice::Kind::Complete:
-        onComplete(*n.entry);
-        break;
-      case Notice::Kind::End:
-        onEnd(*n.entry);
-        break;
-      case Notice::Kind::Event:
-        onEvent(*n.entry, n.event);
-        break;
+      case Notice::Kind::Start: onStart(*n.entry); break;
+      case Notice::Kind::Complete: onComplete(*n.entry); break;
+      case Notice::Kind::End: onEnd(*n.entry); break;
+      case Notice::Kind::Event: onEvent(*n.entry, n.event); break;
     }
   }
   delivering_ = false;

@@ -27,12 +27,9 @@ float Curve::Apply(float percent) const {
   if (percent <= 0) return 0;
   if (percent >= 1) return 1;
   switch (type_) {
-    case Type::Linear:
-      return percent;
-    case Type::Stepped:
-      return 0;
-    case Type::Bezier:
-      break;
+    case Type::Linear: return percent;
+    case Type::Stepped: return 0;
+    case Type::Bezier: break;
   }
   // With both control x values in 0..1 the curve's x grows monotonically, so the parameter for
   // `percent` is unique: Newton's method converges in a few steps, bisection backs it up where

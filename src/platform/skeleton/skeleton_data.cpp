@@ -206,7 +206,8 @@ class Reader {
       if (j.contains("attachments")) {
         const Json& atts = j["attachments"];
         if (!atts.is_object()) Fail("'attachments' must be an object of named attachments");
-        for (auto it = atts.begin(); it != atts.end(); ++it) s.attachments.push_back(ReadAttachment(it.key(), it.value()));
+        for (auto it = atts.begin(); it != atts.end(); ++it)
+          s.attachments.push_back(ReadAttachment(it.key(), it.value()));
       }
       if (j.contains("attachment") && !j["attachment"].is_null()) {
         if (!j["attachment"].is_string()) Fail("'attachment' must be an attachment name or null");
@@ -289,7 +290,8 @@ class Reader {
     if (j.contains("duration")) {
       a.duration = OptNumber(j, "duration", 0);
       if (a.duration < lastKeyTime_) {
-        Fail("'duration' " + std::to_string(a.duration) + " ends before its last key at " + std::to_string(lastKeyTime_));
+        Fail("'duration' " + std::to_string(a.duration) + " ends before its last key at " +
+             std::to_string(lastKeyTime_));
       }
     }
     return a;
@@ -319,13 +321,15 @@ class Reader {
     if (c.is_string()) {
       if (c.get<std::string>() == "linear") return Curve::Linear();
       if (c.get<std::string>() == "stepped") return Curve::Stepped();
-    } else if (c.is_array() && c.size() == 4 && std::all_of(c.begin(), c.end(), [](const Json& v) { return v.is_number(); })) {
+    } else if (c.is_array() && c.size() == 4 &&
+               std::all_of(c.begin(), c.end(), [](const Json& v) { return v.is_number(); })) {
       const float cx1 = c[0].get<float>(), cy1 = c[1].get<float>(), cx2 = c[2].get<float>(), cy2 = c[3].get<float>();
       if (cx1 >= 0 && cx1 <= 1 && cx2 >= 0 && cx2 <= 1 && std::isfinite(cy1) && std::isfinite(cy2)) {
         return Curve::Bezier(cx1, cy1, cx2, cy2);
       }
     }
-    Fail("bad curve " + c.dump() + " (expects \"linear\", \"stepped\" or [cx1, cy1, cx2, cy2] with cx1 and cx2 in 0..1)");
+    Fail("bad curve " + c.dump() +
+         " (expects \"linear\", \"stepped\" or [cx1, cy1, cx2, cy2] with cx1 and cx2 in 0..1)");
   }
 
   BoneTimeline ReadBoneTimeline(const std::string& boneName, const Json& j) {

@@ -6,7 +6,9 @@
 namespace platform {
 
 TweenPath::TweenPath(std::vector<Vector3> points, PathType type, int resolution)
-    : points_(std::move(points)), type_(type), samplesPerSegment_(type == PathType::Linear ? 1 : std::max(resolution, 1)) {
+    : points_(std::move(points)),
+      type_(type),
+      samplesPerSegment_(type == PathType::Linear ? 1 : std::max(resolution, 1)) {
   assert(!points_.empty() && "a path needs at least one point");
   if (points_.empty()) points_.push_back(Vector3(0));
   lengths_.push_back(0);

@@ -49,9 +49,8 @@ int TweenSystem::KillAll(bool complete) {
 }
 
 bool TweenSystem::IsTweening(std::string_view id) const {
-  return std::any_of(tweens_.begin(), tweens_.end(), [id](const auto& c) {
-    return !c->killed && !c->complete && !c->TargetGone() && c->id == id;
-  });
+  return std::any_of(tweens_.begin(), tweens_.end(),
+                     [id](const auto& c) { return !c->killed && !c->complete && !c->TargetGone() && c->id == id; });
 }
 
 bool TweenSystem::IsTweening(const Object* target) const {
@@ -62,8 +61,8 @@ bool TweenSystem::IsTweening(const Object* target) const {
 }
 
 int TweenSystem::ActiveCount() const {
-  return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(),
-                                        [](const auto& c) { return !c->killed && !c->TargetGone(); }));
+  return static_cast<int>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const auto& c) { return !c->killed && !c->TargetGone(); }));
 }
 
 void TweenSystem::AfterRoutines() {
@@ -86,8 +85,7 @@ void TweenSystem::AfterRoutines() {
 
 void TweenSystem::Compact() {
   if (walking_ > 0) return;
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& c) { return c->killed; }),
-                tweens_.end());
+  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& c) { return c->killed; }), tweens_.end());
 }
 
 }  // namespace platform

@@ -147,8 +147,8 @@ Tween Launch(std::shared_ptr<detail::TweenCore> core, const Object* target, floa
 }
 
 template <class T>
-Tween LaunchValue(const Object* target, float duration, std::function<T()> getter,
-                  std::function<void(const T&)> setter, const T& end) {
+Tween LaunchValue(const Object* target, float duration, std::function<T()> getter, std::function<void(const T&)> setter,
+                  const T& end) {
   return Launch(std::make_shared<ValueCore<T>>(std::move(getter), std::move(setter), end), target, duration);
 }
 
@@ -168,7 +168,8 @@ bool NullTweenTarget(const void* object, const char* where) {
 
 Tween Tweens::Move(Transform* t, const Vector3& end, float duration) {
   if (Missing(t, "Move")) return {};
-  return LaunchValue<Vector3>(t, duration, [t] { return t->GetPosition(); }, [t](const Vector3& v) { t->SetPosition(v); }, end);
+  return LaunchValue<Vector3>(
+      t, duration, [t] { return t->GetPosition(); }, [t](const Vector3& v) { t->SetPosition(v); }, end);
 }
 
 Tween Tweens::MoveX(Transform* t, float end, float duration) {
@@ -255,7 +256,9 @@ template Tween Tweens::To<Vector4>(std::function<Vector4()>, std::function<void(
                                    float);
 template Tween Tweens::To<Color>(std::function<Color()>, std::function<void(const Color&)>, const Color&, float);
 
-int Tweens::KillByTarget(const Object* target, bool complete) { return TweenSystem::Get().KillByTarget(target, complete); }
+int Tweens::KillByTarget(const Object* target, bool complete) {
+  return TweenSystem::Get().KillByTarget(target, complete);
+}
 
 int Tweens::KillById(const std::string& id, bool complete) { return TweenSystem::Get().KillById(id, complete); }
 

@@ -30,7 +30,7 @@ class Transform;
 /// The value types a generic tween can drive.
 template <class T>
 concept TweenValue = std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
-                     std::is_same_v<T, Vector4> || std::is_same_v<T, Color>;
+    std::is_same_v<T, Vector4> || std::is_same_v<T, Color>;
 
 class Tweens {
  public:

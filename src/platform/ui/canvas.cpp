@@ -93,8 +93,10 @@ struct DrawWalk {
   bool Visible(const Graphic& g) const {
     const Rect local = g.GetLocalDrawBounds();
     const Matrix4 m = g.GetTransform()->GetLocalToWorldMatrix();
-    const Vector2 pts[4] = {{local.xMin(), local.yMin()}, {local.xMax(), local.yMin()},
-                            {local.xMax(), local.yMax()}, {local.xMin(), local.yMax()}};
+    const Vector2 pts[4] = {{local.xMin(), local.yMin()},
+                            {local.xMax(), local.yMin()},
+                            {local.xMax(), local.yMax()},
+                            {local.xMin(), local.yMax()}};
     float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     for (int i = 0; i < 4; ++i) {
       const Vector2 s = canvas.WorldToScreenPoint(Vector3(m * Vector4(pts[i], 0, 1)));
@@ -188,12 +190,9 @@ float Canvas::GetScaleFactor() const { return GetRootCanvas()->scaleFactor_; }
 const Camera* Canvas::GetMappingCamera() const {
   const Canvas* root = GetRootCanvas();
   switch (root->renderMode) {
-    case RenderMode::ScreenSpaceOverlay:
-      return nullptr;
-    case RenderMode::ScreenSpaceCamera:
-      return root->worldCamera.Get();
-    case RenderMode::WorldSpace:
-      return root->worldCamera ? root->worldCamera.Get() : Camera::GetMain();
+    case RenderMode::ScreenSpaceOverlay: return nullptr;
+    case RenderMode::ScreenSpaceCamera: return root->worldCamera.Get();
+    case RenderMode::WorldSpace: return root->worldCamera ? root->worldCamera.Get() : Camera::GetMain();
   }
   return nullptr;
 }

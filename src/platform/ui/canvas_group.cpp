@@ -8,7 +8,8 @@ namespace platform {
 namespace {
 template <class F>
 void WalkGroups(const GameObject* go, F&& visit) {
-  for (const GameObject* g = go; g; g = g->GetTransform()->GetParent() ? g->GetTransform()->GetParent()->GetGameObject() : nullptr) {
+  for (const GameObject* g = go; g;
+       g = g->GetTransform()->GetParent() ? g->GetTransform()->GetParent()->GetGameObject() : nullptr) {
     bool stop = false;
     for (CanvasGroup* group : g->GetComponents<CanvasGroup>()) {
       if (!group->IsEnabled()) continue;

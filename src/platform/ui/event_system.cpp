@@ -28,14 +28,9 @@ void EventSystem::ProcessPointerEvent(const InputEvent& event) {
       if (pressed_) Release(lastPosition_);
       Press(event.position);
       break;
-    case InputEvent::Type::PointerMove:
-      Move(event.position);
-      break;
-    case InputEvent::Type::PointerUp:
-      Release(event.position);
-      break;
-    default:
-      break;
+    case InputEvent::Type::PointerMove: Move(event.position); break;
+    case InputEvent::Type::PointerUp: Release(event.position); break;
+    default: break;
   }
 }
 
@@ -86,8 +81,8 @@ void EventSystem::Press(Vector2 position) {
   lastPosition_ = position;
   if (GameObject* drag = drag_.Get()) {
     PointerEventData d = MakeData(position, hit.gameObject);
-    Execute<IInitializePotentialDragHandler>(drag, d,
-                                             [&d](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+    Execute<IInitializePotentialDragHandler>(
+        drag, d, [&d](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
   }
 }
 
@@ -170,10 +165,12 @@ void EventSystem::UpdateHover(GameObject* over, PointerEventData& data) {
   };
   // Only the part of the branch that changed hears about it; shared ancestors stay entered.
   for (GameObject* g : before) {
-    if (!contains(branch, g)) Execute<IPointerExitHandler>(g, data, [&data](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    if (!contains(branch, g))
+      Execute<IPointerExitHandler>(g, data, [&data](IPointerExitHandler& h) { h.OnPointerExit(data); });
   }
   for (GameObject* g : branch) {
-    if (!contains(before, g)) Execute<IPointerEnterHandler>(g, data, [&data](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+    if (!contains(before, g))
+      Execute<IPointerEnterHandler>(g, data, [&data](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
   }
 }
 

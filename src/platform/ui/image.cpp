@@ -76,7 +76,8 @@ void Image::Draw(DrawList& list, const Canvas& canvas, float groupAlpha) const {
 }
 
 void Image::DrawSliced(DrawList& list, const Canvas& canvas, const Rect& r, Color c) const {
-  const float k = kReferencePixelsPerUnit / sprite->pixelsPerUnit / (pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1);
+  const float k =
+      kReferencePixelsPerUnit / sprite->pixelsPerUnit / (pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1);
   float left = sprite->border.x * k, bottom = sprite->border.y * k;
   float right = sprite->border.z * k, top = sprite->border.w * k;
   // Borders wider than the rectangle shrink together so the corners still meet.

@@ -69,13 +69,18 @@ std::string InputField::Filter(const std::string& base, const std::string& typed
         if (c >= 0x20 && c != 0x7F) add = cp.bytes;
         break;
       case ContentType::IntegerNumber:
-        if (c >= '0' && c <= '9') add = cp.bytes;
-        else if (c == '-' && out.empty()) add = "-";
+        if (c >= '0' && c <= '9')
+          add = cp.bytes;
+        else if (c == '-' && out.empty())
+          add = "-";
         break;
       case ContentType::DecimalNumber:
-        if (c >= '0' && c <= '9') add = cp.bytes;
-        else if (c == '-' && out.empty()) add = "-";
-        else if ((c == '.' || c == ',') && out.find('.') == std::string::npos) add = ".";
+        if (c >= '0' && c <= '9')
+          add = cp.bytes;
+        else if (c == '-' && out.empty())
+          add = "-";
+        else if ((c == '.' || c == ',') && out.find('.') == std::string::npos)
+          add = ".";
         break;
     }
     if (add.empty()) continue;

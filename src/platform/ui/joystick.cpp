@@ -68,7 +68,8 @@ void Joystick::OnDrag(PointerEventData& e) {
     const float unitsPerPixel = e.pressEventCamera->GetWorldUnitsPerPixel();
     pixelsPerUnit = unitsPerPixel > 0 ? 1.0f / unitsPerPixel : 0.0f;
   }
-  const Vector2 radius(halfSize.x * std::fabs(lossy.x) * pixelsPerUnit, halfSize.y * std::fabs(lossy.y) * pixelsPerUnit);
+  const Vector2 radius(halfSize.x * std::fabs(lossy.x) * pixelsPerUnit,
+                       halfSize.y * std::fabs(lossy.y) * pixelsPerUnit);
   if (radius.x <= 0 || radius.y <= 0) {
     ResetInput();
     return;

@@ -91,7 +91,8 @@ void PagedScrollView::Layout() {
 void PagedScrollView::GoToScreen(int index) {
   const int n = GetPageCount();
   if (n == 0) {
-    Log::Warning("PagedScrollView on '{}': GoToScreen({}) with no pages; nothing to show", GetGameObject()->GetName(), index);
+    Log::Warning("PagedScrollView on '{}': GoToScreen({}) with no pages; nothing to show", GetGameObject()->GetName(),
+                 index);
     return;
   }
   if (index < 0 || index >= n) {

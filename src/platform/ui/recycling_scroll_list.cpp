@@ -48,7 +48,8 @@ std::vector<CellView*> RecyclingScrollList::GetActiveCellViews() const {
 }
 
 int RecyclingScrollList::GetPooledCellViewCount() const {
-  return static_cast<int>(std::count_if(pool_.begin(), pool_.end(), [](const Ref<CellView>& r) { return r.Get() != nullptr; }));
+  return static_cast<int>(
+      std::count_if(pool_.begin(), pool_.end(), [](const Ref<CellView>& r) { return r.Get() != nullptr; }));
 }
 
 void RecyclingScrollList::ReloadData() {
@@ -60,7 +61,8 @@ void RecyclingScrollList::ReloadData() {
   ScrollRect* scroll = GetScrollRect();
   RectTransform* content = scroll ? scroll->content.Get() : nullptr;
   if (!content) {
-    Log::Error("RecyclingScrollList on '{}' needs a ScrollRect with a content to hold its rows", GetGameObject()->GetName());
+    Log::Error("RecyclingScrollList on '{}' needs a ScrollRect with a content to hold its rows",
+               GetGameObject()->GetName());
     return;
   }
   for (const Ref<CellView>& ref : active_) {
@@ -174,8 +176,10 @@ void RecyclingScrollList::Refill() {
       int lo = 0, hi = count;
       while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (starts_[static_cast<size_t>(mid)] + sizes_[static_cast<size_t>(mid)] > top) hi = mid;
-        else lo = mid + 1;
+        if (starts_[static_cast<size_t>(mid)] + sizes_[static_cast<size_t>(mid)] > top)
+          hi = mid;
+        else
+          lo = mid + 1;
       }
       first = lo;
     }
@@ -183,8 +187,10 @@ void RecyclingScrollList::Refill() {
       int lo = 0, hi = count;
       while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (starts_[static_cast<size_t>(mid)] < bottom) lo = mid + 1;
-        else hi = mid;
+        if (starts_[static_cast<size_t>(mid)] < bottom)
+          lo = mid + 1;
+        else
+          hi = mid;
       }
       last = lo - 1;
     }
@@ -194,21 +200,23 @@ void RecyclingScrollList::Refill() {
   for (const Ref<CellView>& ref : active_) {
     CellView* v = ref.Get();
     if (!v) continue;
-    if (v->dataIndex < first || v->dataIndex > last) Recycle(v);
-    else kept.push_back(ref);
+    if (v->dataIndex < first || v->dataIndex > last)
+      Recycle(v);
+    else
+      kept.push_back(ref);
   }
   active_ = std::move(kept);
 
   ScrollListDataSource* source = GetDataSource();
   if (source) {
     for (int i = first; i <= last; ++i) {
-      const bool live = std::any_of(active_.begin(), active_.end(), [i](const Ref<CellView>& r) {
-        return r.Get() && r->dataIndex == i;
-      });
+      const bool live = std::any_of(active_.begin(), active_.end(),
+                                    [i](const Ref<CellView>& r) { return r.Get() && r->dataIndex == i; });
       if (live) continue;
       CellView* v = source->GetCellView(*this, i, i);
       if (!v) {
-        Log::Error("RecyclingScrollList on '{}': the data source gave no view for row {}", GetGameObject()->GetName(), i);
+        Log::Error("RecyclingScrollList on '{}': the data source gave no view for row {}", GetGameObject()->GetName(),
+                   i);
         continue;
       }
       Place(*v, i);

@@ -44,9 +44,7 @@ Selectable::SelectionState Selectable::GetCurrentState() const {
   return SelectionState::Normal;
 }
 
-void Selectable::Select() {
-  EventSystem::Get().SetSelectedGameObject(GetGameObject());
-}
+void Selectable::Select() { EventSystem::Get().SetSelectedGameObject(GetGameObject()); }
 
 void Selectable::OnPointerDown(PointerEventData& /*e*/) {
   if (!IsInteractable()) return;

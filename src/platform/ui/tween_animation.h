@@ -34,8 +34,8 @@ enum class TweenAnimationType {
 
 template <>
 struct EnumNames<TweenAnimationType> {
-  static constexpr std::array names{"Move", "LocalMove", "AnchorPos", "Scale", "PunchScale",
-                                    "ShakeAnchorPos", "Fade", "Rotate", "LocalRotate"};
+  static constexpr std::array names{"Move",           "LocalMove", "AnchorPos", "Scale",      "PunchScale",
+                                    "ShakeAnchorPos", "Fade",      "Rotate",    "LocalRotate"};
 };
 
 class TweenAnimation : public Component {

@@ -39,31 +39,29 @@ std::vector<Vector2> ShakeKeys(float duration, const Vector2& strength, int vibr
 
 Tween Tweens::AnchorPos(RectTransform* r, const Vector2& end, float duration, bool snapping) {
   if (detail::NullTweenTarget(r, "AnchorPos")) return {};
-  return To<Vector2>(
-             [r] { return r->GetAnchoredPosition(); },
-             [r, snapping](const Vector2& v) { r->SetAnchoredPosition(snapping ? Round(v) : v); }, end, duration)
+  return To<Vector2>([r] { return r->GetAnchoredPosition(); },
+                     [r, snapping](const Vector2& v) { r->SetAnchoredPosition(snapping ? Round(v) : v); }, end,
+                     duration)
       .SetTarget(r);
 }
 
 Tween Tweens::AnchorPosX(RectTransform* r, float end, float duration, bool snapping) {
   if (detail::NullTweenTarget(r, "AnchorPosX")) return {};
-  return To<float>(
-             [r] { return r->GetAnchoredPosition().x; },
-             [r, snapping](const float& x) {
-               r->SetAnchoredPosition({snapping ? std::round(x) : x, r->GetAnchoredPosition().y});
-             },
-             end, duration)
+  return To<float>([r] { return r->GetAnchoredPosition().x; },
+                   [r, snapping](const float& x) {
+                     r->SetAnchoredPosition({snapping ? std::round(x) : x, r->GetAnchoredPosition().y});
+                   },
+                   end, duration)
       .SetTarget(r);
 }
 
 Tween Tweens::AnchorPosY(RectTransform* r, float end, float duration, bool snapping) {
   if (detail::NullTweenTarget(r, "AnchorPosY")) return {};
-  return To<float>(
-             [r] { return r->GetAnchoredPosition().y; },
-             [r, snapping](const float& y) {
-               r->SetAnchoredPosition({r->GetAnchoredPosition().x, snapping ? std::round(y) : y});
-             },
-             end, duration)
+  return To<float>([r] { return r->GetAnchoredPosition().y; },
+                   [r, snapping](const float& y) {
+                     r->SetAnchoredPosition({r->GetAnchoredPosition().x, snapping ? std::round(y) : y});
+                   },
+                   end, duration)
       .SetTarget(r);
 }
 
@@ -72,8 +70,8 @@ Tween Tweens::ShakeAnchorPos(RectTransform* r, float duration, float strength, i
   return ShakeAnchorPos(r, duration, Vector2(strength), vibrato, randomness, snapping, fadeOut);
 }
 
-Tween Tweens::ShakeAnchorPos(RectTransform* r, float duration, const Vector2& strength, int vibrato,
-                             float randomness, bool snapping, bool fadeOut) {
+Tween Tweens::ShakeAnchorPos(RectTransform* r, float duration, const Vector2& strength, int vibrato, float randomness,
+                             bool snapping, bool fadeOut) {
   if (detail::NullTweenTarget(r, "ShakeAnchorPos")) return {};
   // The tween drives its own progress 0..1; the start is read when it starts, after any delay.
   auto keys = std::make_shared<const std::vector<Vector2>>(ShakeKeys(duration, strength, vibrato, randomness, fadeOut));

@@ -27,7 +27,9 @@ class AudioSourceTest : public testing_support::EngineTest {
     source = GameObject::Create("Sound")->AddComponent<AudioSource>();
   }
 
-  const NullAudioBackend::Voice* Last() const { return null->GetVoices().empty() ? nullptr : &null->GetVoices().back(); }
+  const NullAudioBackend::Voice* Last() const {
+    return null->GetVoices().empty() ? nullptr : &null->GetVoices().back();
+  }
 
   NullAudioBackend* null = nullptr;
   AudioSource* source = nullptr;
@@ -150,9 +152,7 @@ TEST_F(AudioSourceTest, MisuseIsLoggedAndPlaysNothing) {
 TEST(AudioSourcePrefabTest, PrefabDataSetsEveryFieldAndTheClipByPath) {
   const std::filesystem::path root = std::filesystem::temp_directory_path() / "reelhand_audio_prefab";
   std::filesystem::create_directories(root / "Sounds");
-  {
-    std::ofstream(root / "Sounds" / "tap.wav", std::ios::binary) << AudioClip::CreateSilent("tap", 0.25f)->bytes;
-  }
+  { std::ofstream(root / "Sounds" / "tap.wav", std::ios::binary) << AudioClip::CreateSilent("tap", 0.25f)->bytes; }
   Engine::Settings settings;
   settings.assetsDir = root.string();
   Engine engine(settings);
@@ -175,8 +175,8 @@ TEST(AudioSourcePrefabTest, PrefabDataSetsEveryFieldAndTheClipByPath) {
   EXPECT_TRUE(engine.GetSystem<AudioSystem>().GetNullBackend()->GetVoices().empty());
 
   Log::SetConsoleOutput(false);
-  EXPECT_FALSE(JsonPrefab::FromText(R"({"components": [{"type": "AudioSource", "clip": "Sounds/none"}]})", "Bad.json",
-                                    &error));
+  EXPECT_FALSE(
+      JsonPrefab::FromText(R"({"components": [{"type": "AudioSource", "clip": "Sounds/none"}]})", "Bad.json", &error));
   Log::SetConsoleOutput(true);
   EXPECT_NE(error.find("Sounds/none"), std::string::npos) << error;
   std::filesystem::remove_all(root);

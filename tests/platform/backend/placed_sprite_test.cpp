@@ -73,8 +73,7 @@ TEST_P(PlacedSpriteTest, MatchesTheUprightCopyTurnedAndMirroredTexelByTexel) {
     for (int q = 0; q < c.quarterTurns; ++q) p = Vector2(-p.y, p.x);
     turned[i] = p + Vector2(20, 20);
   }
-  const PixelImage image =
-      Draw(*device, sprite, turned, {c.flipX ? 1.0f : 0.0f, 0}, {c.flipX ? 0.0f : 1.0f, 1});
+  const PixelImage image = Draw(*device, sprite, turned, {c.flipX ? 1.0f : 0.0f, 0}, {c.flipX ? 0.0f : 1.0f, 1});
   int drawn = 0;
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
@@ -115,7 +114,8 @@ TEST(PlacedSprite, ATurnedSpriteFadesJustPastItsEdges) {
   const float a = 0.5f, c = std::cos(a), s = std::sin(a);
   Vector2 corners[4];
   const float offsets[4][2] = {{-8, -8}, {8, -8}, {8, 8}, {-8, 8}};
-  for (int i = 0; i < 4; ++i) corners[i] = {20 + offsets[i][0] * c - offsets[i][1] * s, 20 + offsets[i][0] * s + offsets[i][1] * c};
+  for (int i = 0; i < 4; ++i)
+    corners[i] = {20 + offsets[i][0] * c - offsets[i][1] * s, 20 + offsets[i][0] * s + offsets[i][1] * c};
   const PixelImage image = Draw(*device, Sprite::FromPixels(white), corners, {0, 0}, {1, 1});
   int beyond[4] = {0, 0, 0, 0};  // faded pixels past each side
   for (int y = 0; y < kSize; ++y) {

@@ -122,14 +122,13 @@ TEST_P(SoftDrawImageRightAngles, MatchTheCopyOfThePictureTurnedTexelByTexel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SoftDrawImageRightAngles,
-    ::testing::Values(RightAngleCase{"upright", 0, {}}, RightAngleCase{"quarter", 90, {}},
-                      RightAngleCase{"half", 180, {}}, RightAngleCase{"threeQuarters", 270, {}},
-                      RightAngleCase{"uprightTinted", 0, {200, 120, 40, 255}},
-                      RightAngleCase{"quarterHalfClear", 90, {255, 255, 255, 128}},
-                      RightAngleCase{"halfTintedAndClear", 180, {90, 255, 160, 77}}),
-    [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SoftDrawImageRightAngles,
+                         ::testing::Values(RightAngleCase{"upright", 0, {}}, RightAngleCase{"quarter", 90, {}},
+                                           RightAngleCase{"half", 180, {}}, RightAngleCase{"threeQuarters", 270, {}},
+                                           RightAngleCase{"uprightTinted", 0, {200, 120, 40, 255}},
+                                           RightAngleCase{"quarterHalfClear", 90, {255, 255, 255, 128}},
+                                           RightAngleCase{"halfTintedAndClear", 180, {90, 255, 160, 77}}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 // Signed distance from (x, y) to the square of side `side` centred at (cx, cy) turned by `a`
 // radians: negative inside.
@@ -324,7 +323,7 @@ TEST(SoftDrawImage, AnyPlacementStaysInsideThePictureAndItsFootprint) {
     SetSoftRasterWide(i % 2 == 1);
     const SoftImage picture = Pattern(1 + static_cast<int>(random() % 40), 1 + static_cast<int>(random() % 40));
     SoftPlacement at = Turned(picture, pos(random), pos(random), angle(random), scale(random));
-    if (i % 7 == 0) at.downX *= 1e-4f;  // nearly flat
+    if (i % 7 == 0) at.downX *= 1e-4f;                 // nearly flat
     if (i % 11 == 0) std::swap(at.acrossX, at.downX);  // mirrored
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (i % 3 == 0) u0 = part(random), v0 = part(random), u1 = part(random), v1 = part(random);

@@ -46,8 +46,8 @@ TEST_F(LifecycleTest, StartRunsBeforeFirstUpdateThenUpdateAndLateUpdateEveryFram
   go->SetActive(true);
   engine().Step(1.0f / 60);
   engine().Step(1.0f / 60);
-  const std::vector<std::string> expected = {"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate",
-                                             "r:Update", "r:LateUpdate"};
+  const std::vector<std::string> expected = {"r:Awake",      "r:OnEnable", "r:Start",     "r:Update",
+                                             "r:LateUpdate", "r:Update",   "r:LateUpdate"};
   // Fixed steps interleave at 0.02 s; leave them out of the comparison.
   std::vector<std::string> frame;
   for (const auto& e : journal)

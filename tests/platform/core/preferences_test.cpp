@@ -110,8 +110,7 @@ TEST(PreferencesTest, ANonFiniteFloatIsRefusedAndTheKeyKeepsItsValue) {
 // One value the store cannot hold drops that key only; the file is kept aside so nothing is lost.
 TEST_F(PrefsFileTest, AFileWithOneBadValueKeepsItsGoodKeys) {
   const std::string file = (folder() / "prefs.json").string();
-  const char* bad[] = {"1e39", "-1e39", "null", "true", "[1, 2]", "{\"a\": 1}", "3000000000", "-3000000000",
-                       "1e308"};
+  const char* bad[] = {"1e39", "-1e39", "null", "true", "[1, 2]", "{\"a\": 1}", "3000000000", "-3000000000", "1e308"};
   for (const char* value : bad) {
     std::ofstream(file) << "{\"savedata\": \"{}\", \"level\": 7, \"volume\": 0.25, \"odd\": " << value << "}";
     platform::Log::SetConsoleOutput(false);

@@ -163,7 +163,8 @@ TEST_F(JoystickTest, DataSetsTheModeByNameAndWiresTheRingAndKnob) {
                     "background": "#ring", "handle": "#knob"}],
     "children": [{"id": "ring", "name": "Background", "rect": {"sizeDelta": [200, 200]},
                   "children": [{"id": "knob", "name": "Handle", "rect": {"sizeDelta": [80, 80]}}]}]
-  })", "Joystick.json", &error);
+  })",
+                                     "Joystick.json", &error);
   ASSERT_TRUE(prefab) << error;
   auto* j = prefab->Instantiate()->GetComponent<Joystick>();
   ASSERT_TRUE(j);
@@ -173,8 +174,8 @@ TEST_F(JoystickTest, DataSetsTheModeByNameAndWiresTheRingAndKnob) {
   EXPECT_EQ(j->handle->GetGameObject()->GetName(), "Handle");
   EXPECT_FLOAT_EQ(j->BackgroundWidth(), 200);
 
-  EXPECT_FALSE(JsonPrefab::FromText(R"({"components": [{"type": "Joystick", "joystickMode": "Diagonal"}]})",
-                                    "Bad.json", &error));
+  EXPECT_FALSE(JsonPrefab::FromText(R"({"components": [{"type": "Joystick", "joystickMode": "Diagonal"}]})", "Bad.json",
+                                    &error));
   EXPECT_NE(error.find("Diagonal"), std::string::npos) << error;
 }
 

@@ -56,8 +56,8 @@ class LocalizationTest : public ::testing::Test {
  protected:
   LocalizationTest() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            ("reelhand-loc-" + std::to_string(::getpid()) + "-" + info->name());
+    root_ =
+        std::filesystem::temp_directory_path() / ("reelhand-loc-" + std::to_string(::getpid()) + "-" + info->name());
     std::filesystem::create_directories(root_ / "Localization");
     for (const auto& [name, text] : kFiles) Write(name, text);
     Log::SetConsoleOutput(false);
@@ -68,9 +68,7 @@ class LocalizationTest : public ::testing::Test {
     Log::SetConsoleOutput(true);
   }
 
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(root_ / "Localization" / name) << text;
-  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(root_ / "Localization" / name) << text; }
 
   /// A fresh engine on the test's resource folder, with `store` as its preferences.
   Engine& Start(std::unique_ptr<PreferenceStore> store = std::make_unique<MemoryPreferenceStore>()) {
@@ -118,11 +116,11 @@ TEST_F(LocalizationTest, AMissingTermFallsBackToTheFirstLanguageThenToItself) {
     const char* expected;
   };
   const Case cases[] = {
-      {"French", "Use", "Utiliser"},                // its own text
+      {"French", "Use", "Utiliser"},                 // its own text
       {"French", "onlyEnglish", "Only in English"},  // lacking: the first language's
       {"French", "win1", "Awesome!"},                // empty counts as lacking
       {"Vietnamese", "Use", "Use"},
-      {"French", "win99", "win99"},                  // nobody has it: the term itself
+      {"French", "win99", "win99"},  // nobody has it: the term itself
       {"English", "win99", "win99"},
   };
   for (const Case& c : cases) {

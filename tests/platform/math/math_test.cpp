@@ -16,14 +16,13 @@ TEST(MoveTowardsTest, StepsByAtMostTheDeltaAndLandsExactly) {
   const struct {
     float current, target, delta, expected;
   } cases[] = {
-      {0, 10, 3, 3},     // a full step
-      {0, 10, 12, 10},   // closer than a step: lands on the target
-      {0, 10, 10, 10},   // exactly one step away
-      {10, 0, 3, 7},     // downwards
-      {5, 5, 1, 5},      // already there
-      {5, 5, 0, 5},
-      {1, 5, 0, 1},      // no step
-      {1, 5, -1, 0},     // a negative delta moves away
+      {0, 10, 3, 3},                  // a full step
+      {0, 10, 12, 10},                // closer than a step: lands on the target
+      {0, 10, 10, 10},                // exactly one step away
+      {10, 0, 3, 7},                  // downwards
+      {5, 5, 1, 5},                   // already there
+      {5, 5, 0, 5},    {1, 5, 0, 1},  // no step
+      {1, 5, -1, 0},                  // a negative delta moves away
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.current) + " to " + std::to_string(c.target) + " by " + std::to_string(c.delta));
@@ -53,8 +52,14 @@ TEST(ApproximatelyTest, PointsWithinATinyDistanceAndFloatsWithinARelativeEpsilon
     float a, b;
     bool same;
   } cases[] = {
-      {1, 1, true},         {0, 0, true},          {1, 1 + 5e-7f, true},   {1, 1 + 5e-6f, false},
-      {1e6f, 1e6f + 0.5f, true}, {1e6f, 1e6f + 2, false}, {-3, 3, false},        {0, 5e-7f, true},
+      {1, 1, true},
+      {0, 0, true},
+      {1, 1 + 5e-7f, true},
+      {1, 1 + 5e-6f, false},
+      {1e6f, 1e6f + 0.5f, true},
+      {1e6f, 1e6f + 2, false},
+      {-3, 3, false},
+      {0, 5e-7f, true},
       {0, 1e-5f, false},
   };
   for (const auto& c : cases) {
@@ -78,8 +83,8 @@ TEST(RotationTest, AnglesAboutZRoundTripIntoTheHalfOpenRange) {
   const struct {
     float degrees, angle;
   } cases[] = {
-      {0, 0},       {45, 45},      {-90, -90},   {179.5f, 179.5f}, {180, 180},  {-180, 180},
-      {270, -90},   {-270, 90},    {360, 0},     {540, 180},       {725, 5},    {-725, -5},
+      {0, 0},     {45, 45},   {-90, -90}, {179.5f, 179.5f}, {180, 180}, {-180, 180},
+      {270, -90}, {-270, 90}, {360, 0},   {540, 180},       {725, 5},   {-725, -5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.degrees) + " degrees");
@@ -174,12 +179,12 @@ TEST(RectTest, EdgesContainButOnlyRealOverlapsCount) {
     bool overlaps;
     Rect intersection;
   } others[] = {
-      {{4, 4, 2, 2}, true, {4, 4, 1, 1}},   // a corner
-      {{2, 3, 1, 1}, true, {2, 3, 1, 1}},   // inside
-      {{0, 0, 10, 10}, true, {1, 2, 4, 3}}, // around it
-      {{5, 2, 1, 3}, false, {5, 2, 0, 3}},  // touching the right edge only
-      {{1, 5, 4, 1}, false, {1, 5, 4, 0}},  // touching the top edge only
-      {{8, 8, 1, 1}, false, {8, 8, 0, 0}},  // apart: an empty rectangle
+      {{4, 4, 2, 2}, true, {4, 4, 1, 1}},    // a corner
+      {{2, 3, 1, 1}, true, {2, 3, 1, 1}},    // inside
+      {{0, 0, 10, 10}, true, {1, 2, 4, 3}},  // around it
+      {{5, 2, 1, 3}, false, {5, 2, 0, 3}},   // touching the right edge only
+      {{1, 5, 4, 1}, false, {1, 5, 4, 0}},   // touching the top edge only
+      {{8, 8, 1, 1}, false, {8, 8, 0, 0}},   // apart: an empty rectangle
   };
   for (const auto& c : others) {
     SCOPED_TRACE(std::to_string(c.other.x) + "," + std::to_string(c.other.y));

@@ -119,7 +119,7 @@ TEST_F(HeadlessRenderTest, ShapesSpriteAndLineLandWhereTheCameraPutsThemInTheScr
 
   // Screenshot rows run from the top: world y 0.5 is row 50.
   EXPECT_TRUE(Looks(kRed, PixelAt(png, 50, 50)));
-  EXPECT_TRUE(Looks(kRed, PixelAt(png, 24, 24)));  // just inside the box's corner
+  EXPECT_TRUE(Looks(kRed, PixelAt(png, 24, 24)));   // just inside the box's corner
   EXPECT_TRUE(Looks(kBlue, PixelAt(png, 16, 16)));  // just outside it
   EXPECT_TRUE(Looks(kGreen, PixelAt(png, 150, 150)));
   EXPECT_TRUE(Looks(kBlue, PixelAt(png, 124, 124)));  // outside the circle, inside its square

@@ -18,8 +18,9 @@ namespace {
 std::shared_ptr<Sprite> Disc() {
   auto s = std::make_shared<Sprite>();
   s->format = Sprite::Format::Svg;
-  s->bytes = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50\" height=\"50\" viewBox=\"0 0 50 50\">"
-             "<circle cx=\"25\" cy=\"25\" r=\"20\" fill=\"#E76F51\"/></svg>";
+  s->bytes =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50\" height=\"50\" viewBox=\"0 0 50 50\">"
+      "<circle cx=\"25\" cy=\"25\" r=\"20\" fill=\"#E76F51\"/></svg>";
   s->width = s->height = 50;
   return s;
 }
@@ -34,8 +35,10 @@ class RasterCacheTest : public ::testing::Test {
   // Draws `sprite` as a square of `pixels` at the centre, as one frame.
   void DrawAt(const std::shared_ptr<const Sprite>& sprite, float pixels, float outline = 0) {
     DrawList list;
-    const Vector2 corners[4] = {{200 - pixels / 2, 200 - pixels / 2}, {200 + pixels / 2, 200 - pixels / 2},
-                                {200 + pixels / 2, 200 + pixels / 2}, {200 - pixels / 2, 200 + pixels / 2}};
+    const Vector2 corners[4] = {{200 - pixels / 2, 200 - pixels / 2},
+                                {200 + pixels / 2, 200 - pixels / 2},
+                                {200 + pixels / 2, 200 + pixels / 2},
+                                {200 - pixels / 2, 200 + pixels / 2}};
     list.AddQuad(sprite, corners, Color::White());
     list.Commands().back().spriteOutlineWidth = outline;
     device->BeginFrame();

@@ -165,7 +165,9 @@ class CallRecorder : public RenderDevice {
     calls.push_back("clear " + std::to_string(static_cast<int>(area.width)) + "x" +
                     std::to_string(static_cast<int>(area.height)));
   }
-  void Draw(const DrawList& list, Vector2) override { calls.push_back("draw " + std::to_string(list.Commands().size())); }
+  void Draw(const DrawList& list, Vector2) override {
+    calls.push_back("draw " + std::to_string(list.Commands().size()));
+  }
   void EndFrame() override { calls.push_back("end"); }
   bool ReadPixels(PixelImage&) override { return false; }
   std::vector<std::string> calls;

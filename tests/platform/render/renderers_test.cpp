@@ -142,11 +142,19 @@ TEST_F(RendererTest, ShapesBecomeSvgOfTheirLook) {
   };
   const Case cases[] = {
       {"box", ShapeRenderer::Shape::Box, {}, false, 0, {"<rect ", "fill=\"#FF8000\"", "stroke=\"none\""}},
-      {"rounded box", ShapeRenderer::Shape::RoundedBox, {}, false, 0.05f,
+      {"rounded box",
+       ShapeRenderer::Shape::RoundedBox,
+       {},
+       false,
+       0.05f,
        {"<rect ", "rx=\"10.00\"", "stroke=\"#331A00\"", "stroke-width=\"5.00\""}},
       {"circle", ShapeRenderer::Shape::Circle, {}, false, 0, {"<ellipse ", "rx=\"100.00\" ry=\"50.00\""}},
       {"polygon", ShapeRenderer::Shape::Polygon, {{0, 0}, {1, 0}, {0, 1}}, false, 0, {"<polygon points=\""}},
-      {"gradient", ShapeRenderer::Shape::Box, {}, true, 0,
+      {"gradient",
+       ShapeRenderer::Shape::Box,
+       {},
+       true,
+       0,
        {"<linearGradient", "stop-color=\"#FF8000\"", "stop-color=\"#0000FF\"", "fill=\"url(#fill)\""}},
   };
   for (const Case& c : cases) {
@@ -160,7 +168,8 @@ TEST_F(RendererTest, ShapesBecomeSvgOfTheirLook) {
     r->gradient = c.gradient;
     r->gradientColor = {0, 0, 1, 1};
     const std::string svg = r->BuildSvg();
-    for (const std::string& f : c.fragments) EXPECT_NE(svg.find(f), std::string::npos) << c.what << ": " << f << "\n" << svg;
+    for (const std::string& f : c.fragments)
+      EXPECT_NE(svg.find(f), std::string::npos) << c.what << ": " << f << "\n" << svg;
   }
 }
 
@@ -343,7 +352,8 @@ TEST(RenderPrefabTest, PrefabDataSetsTheRenderersFieldsWithResourcesByPath) {
   std::filesystem::create_directories(root / "Sprites");
   std::filesystem::create_directories(root / "Materials");
   std::ofstream(root / "Sprites" / "crate.svg") << "<svg width=\"120\" height=\"80\"></svg>";
-  std::ofstream(root / "Materials" / "Wrapped.json") << R"({"color": "#FFFFFF", "outlineColor": "#FF0000", "outlineWidth": 0.1})";
+  std::ofstream(root / "Materials" / "Wrapped.json")
+      << R"({"color": "#FFFFFF", "outlineColor": "#FF0000", "outlineWidth": 0.1})";
   Engine::Settings settings;
   settings.assetsDir = root.string();
   Engine engine(settings);
@@ -412,8 +422,8 @@ TEST(RenderPrefabTest, PrefabDataSetsTheRenderersFieldsWithResourcesByPath) {
   EXPECT_FALSE(JsonPrefab::FromText(R"({"components": [{"type": "SpriteRenderer", "sprite": "Sprites/missing"}]})",
                                     "Bad.json", &error));
   EXPECT_NE(error.find("Sprites/missing"), std::string::npos) << error;
-  EXPECT_FALSE(JsonPrefab::FromText(R"({"components": [{"type": "ShapeRenderer", "shape": "Star"}]})", "Bad.json",
-                                    &error));
+  EXPECT_FALSE(
+      JsonPrefab::FromText(R"({"components": [{"type": "ShapeRenderer", "shape": "Star"}]})", "Bad.json", &error));
   EXPECT_NE(error.find("Star"), std::string::npos) << error;
   Log::SetConsoleOutput(true);
   std::filesystem::remove_all(root);

@@ -345,7 +345,8 @@ TEST_F(RopeTest, AnEndAtANonFiniteOrAbsurdPositionNeverMakesPiecesWithoutLimit) 
   LogCapture log;
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  for (platform::Vector3 at : {platform::Vector3(nan, 0, 0), platform::Vector3(0, inf, 0), platform::Vector3(-inf, nan, 0)}) {
+  for (platform::Vector3 at :
+       {platform::Vector3(nan, 0, 0), platform::Vector3(0, inf, 0), platform::Vector3(-inf, nan, 0)}) {
     hand->GetTransform()->SetPosition(at);
     engine().Step(0.02f);
     EXPECT_EQ(rope->GetPieceCount(), straight);

@@ -238,7 +238,7 @@ TEST_F(RopeShapeTest, ARopeLedRoundACrateGoesRoundTheCrateTouchingIt) {
   MakeRope({0, -4}, {0, -3.5f});
   rope->touchDistance = 0.45f;
   MoveHand({0, 3});
-  platform::GameObject* left = AddBox("Left", {-0.7f, 0}, {1.6f, 1.6f});  // right edge at x 0.1
+  platform::GameObject* left = AddBox("Left", {-0.7f, 0}, {1.6f, 1.6f});   // right edge at x 0.1
   platform::GameObject* right = AddBox("Right", {1.1f, 0}, {1.6f, 1.6f});  // left edge at x 0.3
   engine().Step(0.02f);
   ExpectClearOfSolids();

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -162,9 +162,9 @@ TEST(LocalRemoteConfigTest, ServerErrorsGarbageAndBadAddressesAreFailures) {
     res.set_content(R"({"a": {"b": 1}})", "application/json");
   });
   ASSERT_TRUE(server.Start());
-  for (const std::string& url : std::vector<std::string>{server.Url("/500"), server.Url("/garbage"), server.Url("/array"),
-                                server.Url("/nested"), std::string("ftp://example/x"), std::string(""),
-                                std::string("file:///nonexistent/reelhand/config.json")}) {
+  for (const std::string& url : std::vector<std::string>{
+           server.Url("/500"), server.Url("/garbage"), server.Url("/array"), server.Url("/nested"),
+           std::string("ftp://example/x"), std::string(""), std::string("file:///nonexistent/reelhand/config.json")}) {
     SCOPED_TRACE(url);
     LocalRemoteConfig config({url, "", false, 60});
     config.SetDefaultsAsync({{"a", "default"}}, [] {});

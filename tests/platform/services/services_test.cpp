@@ -1,8 +1,8 @@
 // The small services behind their slots: which web addresses may be opened (and that they
 // reach the browser helper as one argument, never through a shell), network reachability
 // from the machine's routes, and what answers while nothing is installed.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,14 +150,13 @@ TEST(ReachabilityTest, AnUpRouteOutsideLoopbackMeansReachable) {
       {"nothing readable", "", "", false},
       {"loopback only", std::string(kIpv4Title) + "lo\t0000007F\t00000000\t0001\t0\t0\t0\t000000FF\t0\t0\t0\n",
        ipv6Local, false},
-      {"default route over eth0", std::string(kIpv4Title) + "eth0\t00000000\t0100A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n",
-       "", true},
-      {"a route that is down", std::string(kIpv4Title) + "wlan0\t0000A8C0\t00000000\t0000\t0\t0\t0\t00FFFFFF\t0\t0\t0\n",
-       ipv6Local, false},
+      {"default route over eth0",
+       std::string(kIpv4Title) + "eth0\t00000000\t0100A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n", "", true},
+      {"a route that is down",
+       std::string(kIpv4Title) + "wlan0\t0000A8C0\t00000000\t0000\t0\t0\t0\t00FFFFFF\t0\t0\t0\n", ipv6Local, false},
       {"global IPv6 route", std::string(kIpv4Title),
-       ipv6Local +
-           "20010db8000000000000000000000000 40 00000000000000000000000000000000 00 "
-           "00000000000000000000000000000000 00000100 00000001 00000000 00000001     eth0\n",
+       ipv6Local + "20010db8000000000000000000000000 40 00000000000000000000000000000000 00 "
+                   "00000000000000000000000000000000 00000100 00000001 00000000 00000001     eth0\n",
        true},
   };
   for (const Case& c : cases) {

@@ -90,8 +90,9 @@ TEST_F(ServicesToolTest, TheCollectorStoresABatchSentTwiceOnceAndRefusesGarbage)
   HttpRequest post;
   post.method = "POST";
   post.url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/events";
-  post.body = R"({"event_id":"a1","time_ms":1,"service":"main","app_id":"x","session_id":"s","user_id":"u","name":"win_level_001","params":"{}"})"
-              "\n";
+  post.body =
+      R"({"event_id":"a1","time_ms":1,"service":"main","app_id":"x","session_id":"s","user_id":"u","name":"win_level_001","params":"{}"})"
+      "\n";
   EXPECT_EQ(PerformHttp(post).status, 204);
   EXPECT_EQ(PerformHttp(post).status, 204);
   post.body = "not json\n";

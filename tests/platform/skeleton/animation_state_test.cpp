@@ -48,9 +48,9 @@ class AnimationStateTest : public testing_support::EngineTest {
 TEST_F(AnimationStateTest, EventsFireOncePerLoopIncludingTimeZeroAndTheEnd) {
   ASSERT_TRUE(state->SetAnimation(0, "Loop", true));
   for (int i = 0; i < 8; ++i) state->Update(0.25f);
-  EXPECT_EQ(journal->lines, (Lines{"start:Loop", "event:tick@0", "event:tick@0.5", "event:end@1", "complete:Loop#1",
-                                   "event:tick@0", "event:tick@0.5", "event:end@1", "complete:Loop#2",
-                                   "event:tick@0"}));
+  EXPECT_EQ(journal->lines,
+            (Lines{"start:Loop", "event:tick@0", "event:tick@0.5", "event:end@1", "complete:Loop#1", "event:tick@0",
+                   "event:tick@0.5", "event:end@1", "complete:Loop#2", "event:tick@0"}));
 }
 
 TEST_F(AnimationStateTest, AnEventArrivesInTheUpdateWhoseStepReachesItsTime) {

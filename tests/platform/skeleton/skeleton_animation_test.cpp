@@ -192,8 +192,8 @@ TEST_F(SkeletonAnimationTest, AnAnimationSetAfterTheFiguresUpdateShowsInTheSameF
 TEST_F(SkeletonAnimationTest, BadDataIsReportedWithTheFileTheObjectAndTheName) {
   std::string error;
   EXPECT_FALSE(JsonPrefab::FromText(
-      R"({"name": "Lamp", "components": [{"type": "SkeletonAnimation", "skeletonData": "Skeletons/Nope"}]})", "Lamp.json",
-      &error));
+      R"({"name": "Lamp", "components": [{"type": "SkeletonAnimation", "skeletonData": "Skeletons/Nope"}]})",
+      "Lamp.json", &error));
   EXPECT_NE(error.find("Lamp.json"), std::string::npos) << error;
   EXPECT_NE(error.find("Skeletons/Nope"), std::string::npos) << error;
 

@@ -32,16 +32,13 @@ TEST(EaseTest, KnownMidpoints) {
     float expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.3f, 0.3f},         {Ease::InQuad, 0.5f, 0.25f},
-      {Ease::OutQuad, 0.5f, 0.75f},       {Ease::InOutQuad, 0.25f, 0.125f},
-      {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::InCubic, 0.5f, 0.125f},
-      {Ease::OutCubic, 0.5f, 0.875f},     {Ease::InOutCubic, 0.25f, 0.0625f},
-      {Ease::InQuart, 0.5f, 0.0625f},     {Ease::OutQuint, 0.5f, 0.96875f},
-      {Ease::OutSine, 0.5f, 0.70710678f}, {Ease::InSine, 0.5f, 0.29289322f},
-      {Ease::InOutSine, 0.5f, 0.5f},      {Ease::InExpo, 0.5f, 0.03125f},
-      {Ease::OutExpo, 0.5f, 0.96875f},    {Ease::OutCirc, 0.5f, 0.8660254f},
-      {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InBounce, 0.5f, 0.234375f},
-      {Ease::InOutBounce, 0.5f, 0.5f},    {Ease::OutBounce, 1 / 2.75f, 1.0f},
+      {Ease::Linear, 0.3f, 0.3f},        {Ease::InQuad, 0.5f, 0.25f},        {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InOutQuad, 0.25f, 0.125f},  {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::OutCubic, 0.5f, 0.875f},    {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::InQuart, 0.5f, 0.0625f},
+      {Ease::OutQuint, 0.5f, 0.96875f},  {Ease::OutSine, 0.5f, 0.70710678f}, {Ease::InSine, 0.5f, 0.29289322f},
+      {Ease::InOutSine, 0.5f, 0.5f},     {Ease::InExpo, 0.5f, 0.03125f},     {Ease::OutExpo, 0.5f, 0.96875f},
+      {Ease::OutCirc, 0.5f, 0.8660254f}, {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InBounce, 0.5f, 0.234375f},
+      {Ease::InOutBounce, 0.5f, 0.5f},   {Ease::OutBounce, 1 / 2.75f, 1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(EnumNames<Ease>::names[static_cast<size_t>(c.ease)]) + " at " + std::to_string(c.t));
@@ -88,7 +85,7 @@ TEST(EaseTest, EveryBounceLandsOnOneAndBottomsOutWhereItShould) {
       {2.5f / d, 2.625f / d, 1.0f, 0.984375f},
   };
   EXPECT_NEAR(ApplyEase(Ease::OutBounce, 1 / d - 1e-4f), 1.0f, 1e-3f);  // the first fall lands
-  EXPECT_NEAR(ApplyEase(Ease::OutBounce, 0.5f / d), 0.25f, 1e-5f);       // as t² × 7.5625
+  EXPECT_NEAR(ApplyEase(Ease::OutBounce, 0.5f / d), 0.25f, 1e-5f);      // as t² × 7.5625
   for (const auto& b : bounces) {
     SCOPED_TRACE("bounce from " + std::to_string(b.from * d) + "/2.75");
     EXPECT_NEAR(ApplyEase(Ease::OutBounce, b.from + 1e-5f), 1.0f, 1e-3f);

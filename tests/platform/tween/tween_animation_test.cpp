@@ -84,8 +84,8 @@ TEST_F(TweenAnimationTest, DataConfiguresWhatPlaysAndWhen) {
   EXPECT_EQ(lose->ease, Ease::Linear);
   EXPECT_EQ(lose->loopType, LoopType::Yoyo);
 
-  // Only the auto-playing move of the root runs, on the rectangle it targets (made in Start of the first frame, it moves from the
-  // second); it waits out its delay, then moves by its offset.
+  // Only the auto-playing move of the root runs, on the rectangle it targets (made in Start of the first frame, it
+  // moves from the second); it waits out its delay, then moves by its offset.
   Frames(15);
   EXPECT_FALSE(win->IsPlaying());
   EXPECT_EQ(group->alpha, 0);

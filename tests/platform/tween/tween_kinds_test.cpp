@@ -302,7 +302,9 @@ TEST_F(TweenKindsTest, ANullObjectGivesAnEmptyHandleAndAnError) {
   EXPECT_FALSE(Tweens::Fade(nullptr, 1, 1).SetId("x").IsActive());
   EXPECT_FALSE(Tweens::Path(t, {}, 1).IsActive());
   EXPECT_TRUE(log.Contains("no waypoints"));
-  EXPECT_FALSE(Tweens::To<float>(nullptr, [](float) {}, 1.0f, 1).IsActive());
+  EXPECT_FALSE(Tweens::To<float>(
+                   nullptr, [](float) {}, 1.0f, 1)
+                   .IsActive());
 }
 
 }  // namespace

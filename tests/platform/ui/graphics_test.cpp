@@ -288,8 +288,10 @@ TEST_F(TextTest, BoundsFollowTheAlignment) {
   const struct {
     TextAnchor anchor;
     Vector2 corner;
-  } cases[] = {{TextAnchor::UpperLeft, {0, 52}},     {TextAnchor::MiddleCenter, {60, 26}},
-               {TextAnchor::LowerRight, {120, 0}},   {TextAnchor::UpperRight, {120, 52}}};
+  } cases[] = {{TextAnchor::UpperLeft, {0, 52}},
+               {TextAnchor::MiddleCenter, {60, 26}},
+               {TextAnchor::LowerRight, {120, 0}},
+               {TextAnchor::UpperRight, {120, 52}}};
   for (const auto& c : cases) {
     text->alignment = c.anchor;
     const Rect b = text->GetTextBounds();

@@ -21,7 +21,8 @@ class InputFieldTest : public UiTest {
     GameObject* go = background->GetGameObject();
     go->SetActive(false);  // wire it up before it wakes, as a prefab would
     label = MakeRect("Text", background->GetTransform(), {10, 10, 380, 60})->GetGameObject()->AddComponent<Text>();
-    hint = MakeRect("Placeholder", background->GetTransform(), {10, 10, 380, 60})->GetGameObject()->AddComponent<Text>();
+    hint =
+        MakeRect("Placeholder", background->GetTransform(), {10, 10, 380, 60})->GetGameObject()->AddComponent<Text>();
     hint->SetText("Level...");
     field = go->AddComponent<InputField>();
     field->textComponent = label;
@@ -60,12 +61,25 @@ struct FilterCase {
 TEST_F(InputFieldTest, TypingIsFilteredByTheContentType) {
   using T = InputField::ContentType;
   const FilterCase cases[] = {
-      {T::DecimalNumber, "12", "12"},        {T::DecimalNumber, "12.5", "12.5"},   {T::DecimalNumber, "1.2.3", "1.23"},
-      {T::DecimalNumber, "-3", "-3"},        {T::DecimalNumber, "3-", "3"},        {T::DecimalNumber, "--1", "-1"},
-      {T::DecimalNumber, "1,5", "1.5"},      {T::DecimalNumber, ".5", ".5"},       {T::DecimalNumber, "a1b2 ", "12"},
-      {T::DecimalNumber, "1e5", "15"},       {T::IntegerNumber, "12.5", "125"},    {T::IntegerNumber, "-7-", "-7"},
-      {T::IntegerNumber, "x", ""},           {T::Standard, "Hi 1.5!", "Hi 1.5!"},  {T::Standard, "h\xC3\xA9llo", "h\xC3\xA9llo"},
-      {T::Standard, "a\tb\x7F" "c", "abc"},
+      {T::DecimalNumber, "12", "12"},
+      {T::DecimalNumber, "12.5", "12.5"},
+      {T::DecimalNumber, "1.2.3", "1.23"},
+      {T::DecimalNumber, "-3", "-3"},
+      {T::DecimalNumber, "3-", "3"},
+      {T::DecimalNumber, "--1", "-1"},
+      {T::DecimalNumber, "1,5", "1.5"},
+      {T::DecimalNumber, ".5", ".5"},
+      {T::DecimalNumber, "a1b2 ", "12"},
+      {T::DecimalNumber, "1e5", "15"},
+      {T::IntegerNumber, "12.5", "125"},
+      {T::IntegerNumber, "-7-", "-7"},
+      {T::IntegerNumber, "x", ""},
+      {T::Standard, "Hi 1.5!", "Hi 1.5!"},
+      {T::Standard, "h\xC3\xA9llo", "h\xC3\xA9llo"},
+      {T::Standard,
+       "a\tb\x7F"
+       "c",
+       "abc"},
   };
   Focus();
   for (const FilterCase& c : cases) {

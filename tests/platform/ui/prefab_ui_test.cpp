@@ -83,9 +83,9 @@ class PrefabUiTest : public UiTest {
 
 TEST_F(PrefabUiTest, EveryInterfaceComponentIsRegistered) {
   const ComponentRegistry& registry = engine().GetRegistry();
-  for (const char* name : {"RectTransform", "Canvas", "CanvasScaler", "CanvasGroup", "Image", "RawImage", "Text", "InputCaret",
-                           "Mask", "Selectable", "Button", "InputField", "ScrollRect", "CellView", "RecyclingScrollList",
-                           "PagedScrollView", "EventSystem"}) {
+  for (const char* name : {"RectTransform", "Canvas", "CanvasScaler", "CanvasGroup", "Image", "RawImage", "Text",
+                           "InputCaret", "Mask", "Selectable", "Button", "InputField", "ScrollRect", "CellView",
+                           "RecyclingScrollList", "PagedScrollView", "EventSystem"}) {
     EXPECT_NE(registry.Find(name), nullptr) << name;
   }
   // Derived controls carry their base's fields.
@@ -145,8 +145,7 @@ TEST_F(PrefabUiTest, BadBindingsFailAtLoadNamingTheFile) {
       {"an unknown colour-block member",
        R"({"rect": {}, "components": [{"type": "Button", "colors": {"pushedColor": "#FFFFFF"}}]})",
        "unknown colour-block member 'pushedColor'"},
-      {"an unknown render mode",
-       R"({"rect": {}, "components": [{"type": "Canvas", "renderMode": "Floating"}]})",
+      {"an unknown render mode", R"({"rect": {}, "components": [{"type": "Canvas", "renderMode": "Floating"}]})",
        "has no value named 'Floating'"},
   };
   for (const Case& c : cases) {

@@ -37,11 +37,29 @@ struct AnchorCase {
 
 TEST_F(RectLayoutTest, AnchorsPivotAndSizePlaceTheElement) {
   const AnchorCase cases[] = {
-      {"centre point, centred pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {-40, -5, 100, 50}},
+      {"centre point, centred pivot",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {10, 20},
+       {100, 50},
+       {-40, -5, 100, 50}},
       {"top-right point, top-right pivot", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {60, 40}, {135, 105, 60, 40}},
       {"bottom-left point, bottom-left pivot", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {30, 30}, {-200, -150, 30, 30}},
-      {"stretched across, pointed up and down", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-20, 80}, {-190, -40, 380, 80}},
-      {"stretched both ways, grown by size delta", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {20, 10}, {-210, -155, 420, 310}},
+      {"stretched across, pointed up and down",
+       {0, 0.5f},
+       {1, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-20, 80},
+       {-190, -40, 380, 80}},
+      {"stretched both ways, grown by size delta",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {20, 10},
+       {-210, -155, 420, 310}},
       {"stretched over the right half", {0.5f, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, -150, 200, 300}},
   };
   for (const AnchorCase& c : cases) {

@@ -41,7 +41,8 @@ class GridSource : public Component, public ScrollListDataSource {
     auto* row = list.GetCellView<RowView>(rowTemplate);
     if (!row) return nullptr;
     row->first = dataIndex * perRow;
-    row->GetGameObject()->SetName("Cell " + std::to_string(row->first) + " to " + std::to_string(row->first + perRow - 1));
+    row->GetGameObject()->SetName("Cell " + std::to_string(row->first) + " to " +
+                                  std::to_string(row->first + perRow - 1));
     return row;
   }
 };
@@ -199,9 +200,8 @@ TEST_F(RecyclingScrollListTest, SpacingAndPaddingPlaceTheRows) {
 TEST_F(RecyclingScrollListTest, ReportsMissingPiecesInsteadOfFailingQuietly) {
   LogCapture log;
   // A template whose root is not a row view.
-  source->rowTemplate = std::make_shared<CodePrefab>("Plain", [](Transform* parent) {
-    return GameObject::CreateWith<RectTransform>("Plain", parent);
-  });
+  source->rowTemplate = std::make_shared<CodePrefab>(
+      "Plain", [](Transform* parent) { return GameObject::CreateWith<RectTransform>("Plain", parent); });
   list->ReloadData();
   EXPECT_TRUE(log.Contains("has no CellView on its root"));
   EXPECT_TRUE(log.Contains("gave no view for row 0"));

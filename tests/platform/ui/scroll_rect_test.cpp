@@ -73,7 +73,7 @@ TEST_F(ScrollRectTest, ClampedEdgesHold) {
   Drag({300, 500}, {300, 200});
   EXPECT_FLOAT_EQ(Y(), 0);
   for (int i = 0; i < 4; ++i) Drag({300, 110}, {300, 590});  // 4 x 470 up is past the bottom
-  EXPECT_FLOAT_EQ(Y(), 1500);  // 2000 of content in a 500 view
+  EXPECT_FLOAT_EQ(Y(), 1500);                                // 2000 of content in a 500 view
   Settle();
   EXPECT_FLOAT_EQ(Y(), 1500);
 }

@@ -1,14 +1,14 @@
 // The reelhand-synth command line: what it lists and writes, and how it refuses bad requests.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
+#include "support/test_support.h"
 #include "tools/synth/recipes.h"
 #include "tools/synth/wav.h"
-#include "support/test_support.h"
 
 using namespace game::synth;
 

@@ -17,16 +17,16 @@ TEST(AdsrTest, HeldNoteFollowsAttackDecaySustainRelease) {
   const Adsr envelope{0.1, 0.2, 0.5, 0.3};
   const double gate = 1.0;
   const EnvelopePoint points[] = {
-      {-0.1, 0.0, 0.0},    // before note-on
-      {0.0, 0.0, 0.0},     // the attack starts from silence
-      {0.05, 0.5, 0.5},    // half-way up a linear attack
-      {0.1, 1.0, 1.0},     // the top
-      {0.2, 0.5, 0.74},    // mid-decay, below the straight line (0.75): it falls fast first
-      {0.3, 0.5, 0.5},     // decay arrives exactly at the sustain level
-      {0.7, 0.5, 0.5},     // held
-      {1.0, 0.5, 0.5},     // note-off: the release starts from the held level
-      {1.15, 0.0, 0.24},   // mid-release, below the straight line (0.25)
-      {1.3, 0.0, 0.0},     // silent at the end of the release
+      {-0.1, 0.0, 0.0},   // before note-on
+      {0.0, 0.0, 0.0},    // the attack starts from silence
+      {0.05, 0.5, 0.5},   // half-way up a linear attack
+      {0.1, 1.0, 1.0},    // the top
+      {0.2, 0.5, 0.74},   // mid-decay, below the straight line (0.75): it falls fast first
+      {0.3, 0.5, 0.5},    // decay arrives exactly at the sustain level
+      {0.7, 0.5, 0.5},    // held
+      {1.0, 0.5, 0.5},    // note-off: the release starts from the held level
+      {1.15, 0.0, 0.24},  // mid-release, below the straight line (0.25)
+      {1.3, 0.0, 0.0},    // silent at the end of the release
       {5.0, 0.0, 0.0},
   };
   for (const EnvelopePoint& p : points) {
@@ -71,10 +71,10 @@ TEST(GlideTest, SlidesIntoTheNoteOverItsTime) {
     double seconds, offset;
   };
   const Case cases[] = {
-      {{12.0, 0.1, 1.0}, 0.0, 12.0},   {{12.0, 0.1, 1.0}, 0.05, 6.0}, {{12.0, 0.1, 1.0}, 0.1, 0.0},
-      {{12.0, 0.1, 1.0}, 0.5, 0.0},    {{12.0, 0.1, 2.0}, 0.05, 3.0},  // front-loaded: most of the drop is early
-      {{-7.0, 0.2, 1.0}, 0.1, -3.5},   // a slide up from below
-      {{0.0, 0.2, 1.0}, 0.0, 0.0},     {{5.0, 0.0, 1.0}, 0.0, 0.0},    // no slide at all
+      {{12.0, 0.1, 1.0}, 0.0, 12.0}, {{12.0, 0.1, 1.0}, 0.05, 6.0}, {{12.0, 0.1, 1.0}, 0.1, 0.0},
+      {{12.0, 0.1, 1.0}, 0.5, 0.0},  {{12.0, 0.1, 2.0}, 0.05, 3.0},  // front-loaded: most of the drop is early
+      {{-7.0, 0.2, 1.0}, 0.1, -3.5},                                 // a slide up from below
+      {{0.0, 0.2, 1.0}, 0.0, 0.0},   {{5.0, 0.0, 1.0}, 0.0, 0.0},    // no slide at all
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.glide.fromSemitones << " st over " << c.glide.seconds << " s, curve "

@@ -34,8 +34,8 @@ struct Response {
 
 TEST(OnePoleTest, LowPassHasItsCornerWhereAskedAndFallsSixDbPerOctave) {
   const Response points[] = {
-      {50.0, -0.1, 0.0},    // well below the corner: untouched
-      {1000.0, -3.3, -2.7}, // the corner
+      {50.0, -0.1, 0.0},     // well below the corner: untouched
+      {1000.0, -3.3, -2.7},  // the corner
       {8000.0, -18.5, -17.0},
   };
   for (const Response& r : points) {

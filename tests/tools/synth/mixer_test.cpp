@@ -110,7 +110,8 @@ TEST(MasterTest, ReachesTheLoudnessTargetUnderTheCeiling) {
     double targetDb;
     bool loop;
   };
-  const Case cases[] = {{Loudness::ShortTerm, -18.0, false}, {Loudness::Integrated, -27.0, true},
+  const Case cases[] = {{Loudness::ShortTerm, -18.0, false},
+                        {Loudness::Integrated, -27.0, true},
                         {Loudness::Integrated, -9.0, true}};  // so loud the limiter must work
   for (const Case& c : cases) {
     SCOPED_TRACE(c.targetDb);

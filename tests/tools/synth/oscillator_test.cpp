@@ -103,8 +103,8 @@ TEST(OscillatorTest, SmoothedCornersKeepHighNotesFarCleanerThanNaiveWaves) {
     const Signal* naive;
     double mostDb;  // the smoothed wave's aliasing may be at most this
   };
-  const Case cases[] = {{Wave::Square, &naiveSquare, -25.0}, {Wave::Saw, &naiveSaw, -25.0},
-                        {Wave::Triangle, &naiveTriangle, -45.0}};
+  const Case cases[] = {
+      {Wave::Square, &naiveSquare, -25.0}, {Wave::Saw, &naiveSaw, -25.0}, {Wave::Triangle, &naiveTriangle, -45.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.wave));
     const double smooth = AliasedShareDb(Play(Oscillator(c.wave), hz, kSampleRate), hz);

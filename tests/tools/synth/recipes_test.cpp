@@ -96,7 +96,7 @@ TEST(RecipesTest, DragStretchesUpwards) {
   const double early = PitchAt(drag, 0.01, 0.06, 120.0, 500.0);
   const double late = PitchAt(drag, 0.2, 0.25, 120.0, 500.0);
   EXPECT_GT(late - early, 4.0) << early << " -> " << late;  // most of its fifth
-  EXPECT_NEAR(late, 62.0, 1.0);                              // arriving at D4
+  EXPECT_NEAR(late, 62.0, 1.0);                             // arriving at D4
 }
 
 TEST(RecipesTest, LoseStepsDownBySemitones) {
@@ -136,7 +136,7 @@ TEST(RecipesTest, MusicIsWrittenInItsKey) {
     std::array<int, 7> scale;  // pitch classes, 0 is C
   };
   const Case cases[] = {{"Game/music", {0, 2, 4, 5, 7, 9, 11}},  // C major
-                        {"Bgm/bg1", {5, 7, 9, 10, 0, 2, 4}}};   // F major
+                        {"Bgm/bg1", {5, 7, 9, 10, 0, 2, 4}}};    // F major
   const std::vector<ClipRecipe> clips = MusicClips();
   for (const Case& c : cases) {
     const ClipRecipe* clip = FindClip(clips, c.path);

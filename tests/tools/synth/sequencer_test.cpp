@@ -14,8 +14,8 @@ TEST(ParseNotesTest, PitchesFollowMidiNumbering) {
     const char* token;
     double midi;
   };
-  const Case cases[] = {{"C4:1", 60}, {"A4:1", 69}, {"F#4:1", 66}, {"Bb3:1", 58}, {"C-1:1", 0},
-                        {"B9:1", 131}, {"e5:1", 76}, {"Cb4:1", 59}};
+  const Case cases[] = {{"C4:1", 60}, {"A4:1", 69},  {"F#4:1", 66}, {"Bb3:1", 58},
+                        {"C-1:1", 0}, {"B9:1", 131}, {"e5:1", 76},  {"Cb4:1", 59}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.token);
     const ParsedNotes parsed = ParseNotes(c.token);
@@ -59,9 +59,9 @@ TEST(ParseNotesTest, BrokenTokensAreRejectedByName) {
     const char* bad;  // the token the error must name
   };
   const Case cases[] = {
-      {"C4:1 D4", "D4"},         {"H4:1", "H4:1"},          {"C:1", "C:1"},      {"C4:0", "C4:0"},
-      {"C4:-1", "C4:-1"},        {"C4:x", "C4:x"},          {"C4:1/0", "C4:1/0"}, {"C4:1@2", "C4:1@2"},
-      {"C4+:1", "C4+:1"},        {"C4:1 E4#:1", "E4#:1"},   {"C4:1@", "C4:1@"},
+      {"C4:1 D4", "D4"},  {"H4:1", "H4:1"},        {"C:1", "C:1"},       {"C4:0", "C4:0"},
+      {"C4:-1", "C4:-1"}, {"C4:x", "C4:x"},        {"C4:1/0", "C4:1/0"}, {"C4:1@2", "C4:1@2"},
+      {"C4+:1", "C4+:1"}, {"C4:1 E4#:1", "E4#:1"}, {"C4:1@", "C4:1@"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

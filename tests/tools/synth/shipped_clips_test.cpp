@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/resource_root.h"
 #include "tools/synth/analysis.h"
 #include "tools/synth/recipes.h"
 #include "tools/synth/wav.h"
-#include "platform/core/resource_root.h"
 
 using namespace game::synth;
 
@@ -26,10 +26,10 @@ struct Shipped {
 };
 
 const Shipped kClips[] = {
-    {"Game/drag", 0.2, 0.6, false},       {"Game/button", 0.05, 0.2, false},  {"Game/collide", 0.25, 0.7, false},
-    {"Game/win", 0.8, 1.5, false},        {"Game/lose", 0.8, 1.5, false},     {"Game/panel_win", 1.0, 2.5, false},
-    {"Game/panel_lose", 1.0, 2.5, false}, {"Sfx/sfx_button_tap", 0.04, 0.2, false},
-    {"Game/music", 30.0, 60.0, true},     {"Bgm/bg1", 30.0, 60.0, true},
+    {"Game/drag", 0.2, 0.6, false},       {"Game/button", 0.05, 0.2, false},        {"Game/collide", 0.25, 0.7, false},
+    {"Game/win", 0.8, 1.5, false},        {"Game/lose", 0.8, 1.5, false},           {"Game/panel_win", 1.0, 2.5, false},
+    {"Game/panel_lose", 1.0, 2.5, false}, {"Sfx/sfx_button_tap", 0.04, 0.2, false}, {"Game/music", 30.0, 60.0, true},
+    {"Bgm/bg1", 30.0, 60.0, true},
 };
 
 WavData Load(const char* path) {
@@ -125,7 +125,8 @@ TEST(ShippedClipsTest, TheFolderHoldsExactlyTheRecipesClipsUnderEightMegabytes) 
   EXPECT_LT(bytes, 8u * 1024u * 1024u);
   // Every clip the tests above check is one the recipes make.
   for (const Shipped& clip : kClips)
-    EXPECT_NE(std::find(expected.begin(), expected.end(), std::string(clip.path) + ".wav"), expected.end()) << clip.path;
+    EXPECT_NE(std::find(expected.begin(), expected.end(), std::string(clip.path) + ".wav"), expected.end())
+        << clip.path;
 }
 
 TEST(ShippedClipsTest, FilesMatchWhatTheRecipesRenderNow) {
