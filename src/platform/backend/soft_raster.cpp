@@ -374,8 +374,8 @@ struct Span {
 #if REELHAND_RASTER_WIDE
 // Eight pixels at a time with AVX2 where the processor has it (checked once at run time): one
 // colour where the eight fall in a flat square of the picture, else the four taps fetched by
-// gathers and blended in 16-bit lanes with the same arithmetic as Bilinear, then clear pixels skipped, opaque ones stored and the
-// rest blended over the target. A row's last few pixels go through masks, so nothing is read
+// gathers and blended in 16-bit lanes with the same arithmetic as Bilinear; then clear pixels
+// skipped, opaque ones stored and the rest blended over the target. A row's last few pixels go through masks, so nothing is read
 // or written past its span.
 __attribute__((target("avx2"))) inline __m256i Lerp16(__m256i a, __m256i b, __m256i w, __m256i full) {
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(full, w)), _mm256_mullo_epi16(b, w)), 8);
