@@ -381,6 +381,16 @@ __attribute__((target("avx2"))) inline __m256i Lerp16(__m256i a, __m256i b, __m2
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(full, w)), _mm256_mullo_epi16(b, w)), 8);
 }
 
+// The two side-by-side words at each of four offsets (in words from `base`), in lane order.
+// Plain loads build them faster than a gather does on processors whose gathers are slow.
+__attribute__((target("avx2"))) inline __m256i FourPairs(const std::uint32_t* base, const int* at) {
+  auto two = [base](int a, int b) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(base + b)));
+  };
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(two(at[0], at[1])), two(at[2], at[3]), 1);
+}
+
 __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span* spans, size_t spanCount, std::int32_t ds,
                                                std::int32_t dt, const Tint& tint) {
   const int* base = reinterpret_cast<const int*>(tex.argb.data());
@@ -449,10 +459,13 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
         const auto* pairs = reinterpret_cast<const long long*>(base);
         const auto* pairsBelow = reinterpret_cast<const long long*>(base + stride);
         if (whole) {
-          topA = _mm256_i32gather_epi64(pairs, atLo, 4);
-          topB = _mm256_i32gather_epi64(pairs, atHi, 4);
-          botA = _mm256_i32gather_epi64(pairsBelow, atLo, 4);
-          botB = _mm256_i32gather_epi64(pairsBelow, atHi, 4);
+          alignas(32) int offsets[8];
+          _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), at);
+          const std::uint32_t* words = tex.argb.data();
+          topA = FourPairs(words, offsets);
+          topB = FourPairs(words, offsets + 4);
+          botA = FourPairs(words + stride, offsets);
+          botB = FourPairs(words + stride, offsets + 4);
         } else {
           const __m256i maskLo = _mm256_cvtepi32_epi64(_mm256_castsi256_si128(live));
           const __m256i maskHi = _mm256_cvtepi32_epi64(_mm256_extracti128_si256(live, 1));
