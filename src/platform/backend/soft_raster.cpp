@@ -373,10 +373,10 @@ struct Span {
 
 #if REELHAND_RASTER_WIDE
 // Eight pixels at a time with AVX2 where the processor has it (checked once at run time): one
-// colour where the eight fall in a flat square of the picture, else the four taps fetched by
-// gathers and blended in 16-bit lanes with the same arithmetic as Bilinear; then clear pixels
-// skipped, opaque ones stored and the rest blended over the target. A row's last few pixels go through masks, so nothing is read
-// or written past its span.
+// colour where the eight fall in a flat square of the picture, else the four taps fetched in
+// pairs and blended in 16-bit lanes with the same arithmetic as Bilinear; then clear pixels
+// skipped, opaque ones stored and the rest blended over the target. A row's last few pixels
+// go through masks, so nothing is written past its span.
 __attribute__((target("avx2"))) inline __m256i Lerp16(__m256i a, __m256i b, __m256i w, __m256i full) {
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(full, w)), _mm256_mullo_epi16(b, w)), 8);
 }
@@ -393,7 +393,6 @@ __attribute__((target("avx2"))) inline __m256i FourPairs(const std::uint32_t* ba
 
 __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span* spans, size_t spanCount, std::int32_t ds,
                                                std::int32_t dt, const Tint& tint) {
-  const int* base = reinterpret_cast<const int*>(tex.argb.data());
   const int* blocks = reinterpret_cast<const int*>(tex.blocks.data());
   const int stride = tex.stride;
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -449,31 +448,19 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
       if (squares[corner] > std::max(sB - sA, tB - tA)) {
         c = _mm256_set1_epi32(blocks[corner]);
       } else {
-        // Each tap pair side by side in memory: a 64-bit gather fetches both, then the left
+        // Each tap pair side by side in memory: one 64-bit load fetches both, then the left
         // and right taps are sorted into their own vectors in pixel order. A flat block blends
         // to its own colour exactly, so every live lane takes the same arithmetic.
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(tv, kTexelBits), strideV),
                                             _mm256_srli_epi32(sv, kTexelBits));
-        const __m128i atLo = _mm256_castsi256_si128(at), atHi = _mm256_extracti128_si256(at, 1);
-        __m256i topA, topB, botA, botB;
-        const auto* pairs = reinterpret_cast<const long long*>(base);
-        const auto* pairsBelow = reinterpret_cast<const long long*>(base + stride);
-        if (whole) {
-          alignas(32) int offsets[8];
-          _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), at);
-          const std::uint32_t* words = tex.argb.data();
-          topA = FourPairs(words, offsets);
-          topB = FourPairs(words, offsets + 4);
-          botA = FourPairs(words + stride, offsets);
-          botB = FourPairs(words + stride, offsets + 4);
-        } else {
-          const __m256i maskLo = _mm256_cvtepi32_epi64(_mm256_castsi256_si128(live));
-          const __m256i maskHi = _mm256_cvtepi32_epi64(_mm256_extracti128_si256(live, 1));
-          topA = _mm256_mask_i32gather_epi64(zero, pairs, atLo, maskLo, 4);
-          topB = _mm256_mask_i32gather_epi64(zero, pairs, atHi, maskHi, 4);
-          botA = _mm256_mask_i32gather_epi64(zero, pairsBelow, atLo, maskLo, 4);
-          botB = _mm256_mask_i32gather_epi64(zero, pairsBelow, atHi, maskHi, 4);
-        }
+        // Lanes past the span's end read the first lane's taps (always inside the picture);
+        // what they make is masked off below.
+        const __m256i safeAt = whole ? at : _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(at, zero), at, live);
+        alignas(32) int offsets[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), safeAt);
+        const std::uint32_t* words = tex.argb.data();
+        const __m256i topA = FourPairs(words, offsets), topB = FourPairs(words, offsets + 4);
+        const __m256i botA = FourPairs(words + stride, offsets), botB = FourPairs(words + stride, offsets + 4);
         const __m256i t00 = _mm256_permute4x64_epi64(
             _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(topA), _mm256_castsi256_ps(topB), 0x88)), 0xD8);
         const __m256i t01 = _mm256_permute4x64_epi64(
