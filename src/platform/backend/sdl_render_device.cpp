@@ -272,7 +272,9 @@ struct SdlRenderDevice::Impl {
       entry.height = raster->h;
       entry.bytes = static_cast<size_t>(raster->w) * static_cast<size_t>(raster->h) * 4;
       // CPU pictures keep a border and the 2x2 block colours beside their pixels.
-      if (surface) entry.bytes = (entry.soft.argb.size() + entry.soft.blocks.size()) * sizeof(std::uint32_t);
+      if (surface) {
+        entry.bytes = (entry.soft.argb.size() + entry.soft.blocks.size()) * sizeof(std::uint32_t) + entry.soft.flatSquares.size();
+      }
     }
     if (!entry.Valid()) {
       Log::Error("SdlRenderDevice: cannot rasterise sprite '{}' at {}x{}: {}",

@@ -320,24 +320,38 @@ inline std::uint32_t Bilinear(std::uint32_t t00, std::uint32_t t01, std::uint32_
 #endif
 }
 
-// Narrows [first, last] to the pixels x where lo <= at + step * x < hi: an estimate in
-// floating point with `inverse` = 1 / step (no division per row), settled exactly in integers.
-inline void KeepInside(std::int64_t at, std::int64_t step, double inverse, std::int64_t lo, std::int64_t hi,
-                       std::int64_t& first, std::int64_t& last) {
-  auto inside = [&](std::int64_t x) {
+// One axis of the inverse map along a row: the texel position at pixel x is at + step * x,
+// wanted in [lo, hi); `inverse` = 1 / step, so no division per row.
+struct RowAxis {
+  std::int64_t at, step;
+  double inverse;
+  std::int64_t lo, hi;
+  bool Inside(std::int64_t x) const {
     const std::int64_t v = at + step * x;
     return v >= lo && v < hi;
-  };
-  if (step == 0) {
-    if (!inside(0)) last = first - 1;
-    return;
   }
-  double a = static_cast<double>(lo - at) * inverse, b = static_cast<double>(hi - 1 - at) * inverse;
-  if (a > b) std::swap(a, b);
-  // Truncated, not floored: the loops below settle the last pixel either way.
-  const double below = static_cast<double>(first) - 1, above = static_cast<double>(last) + 1;
-  std::int64_t f = std::max(first, static_cast<std::int64_t>(std::clamp(a, below, above)));
-  std::int64_t l = std::min(last, static_cast<std::int64_t>(std::clamp(b, below, above)));
+  // Narrows [f, l] to an estimate of the pixels inside, at most a pixel too wide each way.
+  void Estimate(std::int64_t first, std::int64_t last, std::int64_t& f, std::int64_t& l) const {
+    if (step == 0) {
+      if (!Inside(0)) l = f - 1;
+      return;
+    }
+    double a = static_cast<double>(lo - at) * inverse, b = static_cast<double>(hi - 1 - at) * inverse;
+    if (a > b) std::swap(a, b);
+    // Truncated, not floored: the caller settles the last pixel either way.
+    const double below = static_cast<double>(first) - 1, above = static_cast<double>(last) + 1;
+    f = std::max(f, static_cast<std::int64_t>(std::clamp(a, below, above)));
+    l = std::min(l, static_cast<std::int64_t>(std::clamp(b, below, above)));
+  }
+};
+
+// Narrows [first, last] to the pixels where both axes are inside: estimated in floating point,
+// settled exactly in integers, both axes at once.
+inline void KeepInside(const RowAxis& s, const RowAxis& t, std::int64_t& first, std::int64_t& last) {
+  std::int64_t f = first, l = last;
+  s.Estimate(first, last, f, l);
+  t.Estimate(first, last, f, l);
+  auto inside = [&](std::int64_t x) { return s.Inside(x) && t.Inside(x); };
   while (f <= l && !inside(f)) ++f;
   while (l >= f && !inside(l)) --l;
   if (f <= l) {
@@ -362,19 +376,28 @@ struct Span {
 };
 
 #if REELHAND_RASTER_WIDE
-// Eight pixels at a time with AVX2 where the processor has it (checked once at run time): the
-// blocks and, where they are mixed, the four taps fetched by gathers, the blend in 16-bit lanes
-// with the same arithmetic as Bilinear, then clear pixels skipped, opaque ones stored and the
-// rest blended over the target. A row's last few pixels go through masks, so nothing is read
-// or written past its span.
+// Eight pixels at a time with AVX2 where the processor has it (checked once at run time): one
+// colour where the eight fall in a flat square of the picture, else the four taps fetched in
+// pairs and blended in 16-bit lanes with the same arithmetic as Bilinear; then clear pixels
+// skipped, opaque ones stored and the rest blended over the target. A row's last few pixels
+// go through masks, so nothing is written past its span.
 __attribute__((target("avx2"))) inline __m256i Lerp16(__m256i a, __m256i b, __m256i w, __m256i full) {
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(full, w)), _mm256_mullo_epi16(b, w)),
                            8);
 }
 
-__attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span* spans, size_t spanCount,
-                                               std::int32_t ds, std::int32_t dt, const Tint& tint) {
-  const int* base = reinterpret_cast<const int*>(tex.argb.data());
+// The two side-by-side words at each of four offsets (in words from `base`), in lane order.
+// Plain loads build them faster than a gather does on processors whose gathers are slow.
+__attribute__((target("avx2"))) inline __m256i FourPairs(const std::uint32_t* base, const int* at) {
+  auto two = [base](int a, int b) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(base + b)));
+  };
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(two(at[0], at[1])), two(at[2], at[3]), 1);
+}
+
+__attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span* spans, size_t spanCount, std::int32_t ds,
+                                               std::int32_t dt, const Tint& tint) {
   const int* blocks = reinterpret_cast<const int*>(tex.blocks.data());
   const int stride = tex.stride;
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -384,8 +407,10 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
   // they wrap, as the vector lanes do, instead of overflowing.
   const __m256i s8 = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(ds) * 8u));
   const __m256i t8 = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(dt) * 8u));
-  const __m256i strideV = _mm256_set1_epi32(stride),
-                mixed = _mm256_set1_epi32(static_cast<int>(SoftImage::kMixedBlock));
+  const std::uint32_t dsu = static_cast<std::uint32_t>(ds), dtu = static_cast<std::uint32_t>(dt);
+  const std::uint32_t s8u = dsu * 8u, t8u = dtu * 8u;
+  const std::uint8_t* squares = tex.flatSquares.data();
+  const __m256i strideV = _mm256_set1_epi32(stride);
   const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256), low8 = _mm256_set1_epi32(255);
   const __m256i all = _mm256_set1_epi32(-1);
   // A pixel's weight copied to its four channel lanes, for the pixels unpacklo (0, 1 of each
@@ -410,26 +435,38 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
     std::uint32_t* dst = span.dst;
     __m256i sv = _mm256_add_epi32(_mm256_set1_epi32(span.s), sLanes);
     __m256i tv = _mm256_add_epi32(_mm256_set1_epi32(span.t), tLanes);
-    for (int i = 0; i < span.count; i += 8, sv = _mm256_add_epi32(sv, s8), tv = _mm256_add_epi32(tv, t8)) {
+    // The first lane's position in plain integers too, wrapping like the lanes.
+    std::uint32_t s = static_cast<std::uint32_t>(span.s), t = static_cast<std::uint32_t>(span.t);
+    for (int i = 0; i < span.count;
+         i += 8, sv = _mm256_add_epi32(sv, s8), tv = _mm256_add_epi32(tv, t8), s += s8u, t += t8u) {
       const bool whole = i + 8 <= span.count;
       const __m256i live = whole ? all : _mm256_cmpgt_epi32(_mm256_set1_epi32(span.count - i), lane);
-      const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(tv, kTexelBits), strideV),
-                                          _mm256_srli_epi32(sv, kTexelBits));
-      __m256i c =
-          whole ? _mm256_i32gather_epi32(blocks, at, 4) : _mm256_mask_i32gather_epi32(zero, blocks, at, live, 4);
-      const __m256i isMixed = _mm256_cmpeq_epi32(c, mixed);
-      if (!_mm256_testz_si256(isMixed, isMixed)) {
-        // Each tap pair side by side in memory: a 64-bit gather fetches both, then the left
-        // and right taps are sorted into their own vectors in pixel order.
-        const __m128i atLo = _mm256_castsi256_si128(at), atHi = _mm256_extracti128_si256(at, 1);
-        const __m128i mixLo = _mm256_castsi256_si128(isMixed), mixHi = _mm256_extracti128_si256(isMixed, 1);
-        const __m256i maskLo = _mm256_cvtepi32_epi64(mixLo), maskHi = _mm256_cvtepi32_epi64(mixHi);
-        const auto* pairs = reinterpret_cast<const long long*>(base);
-        const auto* pairsBelow = reinterpret_cast<const long long*>(base + stride);
-        const __m256i topA = _mm256_mask_i32gather_epi64(zero, pairs, atLo, maskLo, 4);
-        const __m256i topB = _mm256_mask_i32gather_epi64(zero, pairs, atHi, maskHi, 4);
-        const __m256i botA = _mm256_mask_i32gather_epi64(zero, pairsBelow, atLo, maskLo, 4);
-        const __m256i botB = _mm256_mask_i32gather_epi64(zero, pairsBelow, atHi, maskHi, 4);
+      // The positions move in a straight line, so the top-left taps of these pixels lie in the
+      // box between the first live lane's and the last's. Where that box is one flat square of
+      // the picture every sample is its colour: no taps to fetch, no blend to work out.
+      const std::uint32_t lastLane = static_cast<std::uint32_t>(std::min(8, span.count - i) - 1);
+      int sA = static_cast<int>(s) >> kTexelBits, sB = static_cast<int>(s + lastLane * dsu) >> kTexelBits;
+      int tA = static_cast<int>(t) >> kTexelBits, tB = static_cast<int>(t + lastLane * dtu) >> kTexelBits;
+      if (sA > sB) std::swap(sA, sB);
+      if (tA > tB) std::swap(tA, tB);
+      const size_t corner = static_cast<size_t>(tA) * static_cast<size_t>(stride) + static_cast<size_t>(sA);
+      __m256i c;
+      if (squares[corner] > std::max(sB - sA, tB - tA)) {
+        c = _mm256_set1_epi32(blocks[corner]);
+      } else {
+        // Each tap pair side by side in memory: one 64-bit load fetches both, then the left
+        // and right taps are sorted into their own vectors in pixel order. A flat block blends
+        // to its own colour exactly, so every live lane takes the same arithmetic.
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(tv, kTexelBits), strideV),
+                                            _mm256_srli_epi32(sv, kTexelBits));
+        // Lanes past the span's end read the first lane's taps (always inside the picture);
+        // what they make is masked off below.
+        const __m256i safeAt = whole ? at : _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(at, zero), at, live);
+        alignas(32) int offsets[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), safeAt);
+        const std::uint32_t* words = tex.argb.data();
+        const __m256i topA = FourPairs(words, offsets), topB = FourPairs(words, offsets + 4);
+        const __m256i botA = FourPairs(words + stride, offsets), botB = FourPairs(words + stride, offsets + 4);
         const __m256i t00 = _mm256_permute4x64_epi64(
             _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(topA), _mm256_castsi256_ps(topB), 0x88)), 0xD8);
         const __m256i t01 = _mm256_permute4x64_epi64(
@@ -446,9 +483,9 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
         const __m256i topHi = Lerp16(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t01, zero), wxHi, full);
         const __m256i botLo = Lerp16(_mm256_unpacklo_epi8(t10, zero), _mm256_unpacklo_epi8(t11, zero), wxLo, full);
         const __m256i botHi = Lerp16(_mm256_unpackhi_epi8(t10, zero), _mm256_unpackhi_epi8(t11, zero), wxHi, full);
-        const __m256i blend = _mm256_packus_epi16(Lerp16(topLo, botLo, wyLo, full), Lerp16(topHi, botHi, wyHi, full));
-        c = _mm256_blendv_epi8(c, blend, isMixed);
+        c = _mm256_packus_epi16(Lerp16(topLo, botLo, wyLo, full), Lerp16(topHi, botHi, wyHi, full));
       }
+      if (!whole) c = _mm256_and_si256(c, live);
       if (_mm256_testz_si256(c, c)) continue;  // all clear
       __m256i sLo = _mm256_unpacklo_epi8(c, zero), sHi = _mm256_unpackhi_epi8(c, zero);
       if (tinted) {
@@ -552,6 +589,23 @@ SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb) {
     for (size_t x = 0; x + 1 < stride; ++x) {
       const std::uint32_t* p = &out.argb[y * stride + x];
       if (p[0] == p[1] && p[0] == p[stride] && p[0] == p[stride + 1]) out.blocks[y * stride + x] = p[0];
+    }
+  }
+  // Built from the bottom right: a square grows by one where its right, lower and diagonal
+  // neighbours start squares of the same colour.
+  const size_t rows = static_cast<size_t>(height + 2);
+  out.flatSquares.assign(out.argb.size(), 0);
+  for (size_t y = rows; y-- > 0;) {
+    for (size_t x = stride; x-- > 0;) {
+      const size_t at = y * stride + x;
+      const std::uint32_t c = out.blocks[at];
+      if (c == SoftImage::kMixedBlock) continue;
+      unsigned side = 1;
+      if (x + 1 < stride && y + 1 < rows && out.blocks[at + 1] == c && out.blocks[at + stride] == c &&
+          out.blocks[at + stride + 1] == c) {
+        side += std::min({out.flatSquares[at + 1], out.flatSquares[at + stride], out.flatSquares[at + stride + 1]});
+      }
+      out.flatSquares[at] = static_cast<std::uint8_t>(std::min(side, 255u));
     }
   }
   return out;
@@ -670,8 +724,7 @@ void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& t
   spans.clear();
   for (int y = y0; y <= y1; ++y, s0 += rowS, t0 += rowT) {
     std::int64_t first = area.x, last = area.x + area.w - 1;
-    KeepInside(s0, dS, inverseS, sLo, sHi, first, last);
-    KeepInside(t0, dT, inverseT, tLo, tHi, first, last);
+    KeepInside({s0, dS, inverseS, sLo, sHi}, {t0, dT, inverseT, tLo, tHi}, first, last);
     if (first > last) continue;
     spans.push_back({Row(target, y) + first, static_cast<int>(last - first + 1),
                      static_cast<std::int32_t>(s0 + dS * first), static_cast<std::int32_t>(t0 + dT * first)});

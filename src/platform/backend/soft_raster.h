@@ -27,6 +27,10 @@ struct SoftImage {
   /// it is the top-left of when all four agree (the bilinear blend there is that colour),
   /// else kMixedBlock. The last row and column are kMixedBlock.
   std::vector<std::uint32_t> blocks;
+  /// For each stored texel, laid out like `argb`: the side (at most 255) of the largest square
+  /// of `blocks` with it at the top left that all hold its one colour; 0 where it is mixed. A
+  /// run of samples whose top-left taps all fall in such a square is that colour throughout.
+  std::vector<std::uint8_t> flatSquares;
   /// The stored columns and rows (border included) between which all the non-clear texels
   /// lie, inclusive; first > last when the picture is all clear.
   int contentLeft = 0, contentRight = -1, contentTop = 0, contentBottom = -1;

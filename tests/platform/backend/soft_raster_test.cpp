@@ -404,6 +404,89 @@ TEST(SoftDrawTriangles, AFlatTurnedQuadBlendsEachCoveredPixelOnce) {
   }
 }
 
+// Like an icon: a clear margin, then rings of flat colour (opaque, half clear) round a flat
+// middle, with hard and blended boundaries, so runs of samples lie wholly inside one colour,
+// wholly clear, or across an edge.
+SoftImage Rings(int width, int height, int seed) {
+  const std::uint32_t colours[] = {0, 0xFF4A3B36u, Premultiplied(233, 196, 106, 255), Premultiplied(255, 255, 255, 255),
+                                   Premultiplied(42, 157, 143, 128)};
+  std::vector<std::uint32_t> px(static_cast<size_t>(width) * static_cast<size_t>(height));
+  const int band = 2 + seed % 5;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int ring = std::min({x, y, width - 1 - x, height - 1 - y}) / band;
+      std::uint32_t word = colours[std::min(ring, 4)];
+      // Every few texels along a boundary a blended one, as an anti-aliased drawing has.
+      if ((x + y + seed) % 9 == 0 && ring > 0) word = Premultiplied(120, 80, 40, 200);
+      px[static_cast<size_t>(y * width + x)] = word;
+    }
+  }
+  return MakeSoftImage(width, height, px.data());
+}
+
+// Where eight samples fall in one flat square the wide path takes its colour without fetching
+// taps: pixel for pixel the plain path's samples still, at any turn, scale, mirror, part or
+// tint, on rows of every length and start.
+TEST(SoftDrawImage, RunsInsideFlatAreasDrawLikeEachPixelSampledAlone) {
+  std::mt19937 random(17);
+  std::uniform_real_distribution<float> pos(-30, 90), angle(0, 360), scale(0.2f, 4), part(0, 1);
+  const SoftColor tints[] = {{}, {200, 100, 50, 255}, {255, 255, 255, 90}};
+  int drawn = 0;
+  for (int i = 0; i < 300; ++i) {
+    const SoftImage picture = Rings(8 + static_cast<int>(random() % 60), 8 + static_cast<int>(random() % 60), i);
+    SoftPlacement at = Turned(picture, pos(random), pos(random), angle(random), scale(random));
+    if (i % 5 == 0) std::swap(at.acrossX, at.downX), std::swap(at.acrossY, at.downY);  // mirrored
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (i % 4 == 0) u0 = part(random), v0 = part(random), u1 = part(random), v1 = part(random);
+    const SoftColor tint = tints[i % 3];
+    Canvas plain(96, 96), wide(96, 96);
+    SetSoftRasterWide(false);
+    SoftDrawImage(plain.Get(), plain.All(), picture, at, u0, v0, u1, v1, tint);
+    SetSoftRasterWide(true);
+    SoftDrawImage(wide.Get(), wide.All(), picture, at, u0, v0, u1, v1, tint);
+    int changed = 0;
+    for (int y = 0; y < 96; ++y) {
+      for (int x = 0; x < 96; ++x) {
+        ASSERT_EQ(wide.At(x, y), plain.At(x, y)) << "case " << i << " at " << x << "," << y;
+        changed += plain.At(x, y) != kBackground;
+      }
+    }
+    drawn += changed > 0;
+  }
+  EXPECT_GT(drawn, 150);  // most placements land on the canvas
+}
+
+// Each texel's flat square is the largest square of blocks from it, down and right, that all
+// hold its colour; mixed blocks have none.
+TEST(MakeSoftImage, FlatSquaresAreTheLargestSquaresOfOneBlockColour) {
+  for (int seed = 0; seed < 6; ++seed) {
+    const SoftImage picture = Rings(10 + seed * 7, 9 + seed * 5, seed);
+    const int stride = picture.stride, rows = picture.height + 2;
+    ASSERT_EQ(picture.flatSquares.size(), picture.blocks.size());
+    auto block = [&](int x, int y) { return picture.blocks[static_cast<size_t>(y * stride + x)]; };
+    for (int y = 0; y < rows; ++y) {
+      for (int x = 0; x < stride; ++x) {
+        const std::uint32_t c = block(x, y);
+        int side = 0;
+        if (c != SoftImage::kMixedBlock) {
+          auto uniform = [&](int n) {
+            if (x + n > stride || y + n > rows) return false;
+            for (int dy = 0; dy < n; ++dy) {
+              for (int dx = 0; dx < n; ++dx) {
+                if (block(x + dx, y + dy) != c) return false;
+              }
+            }
+            return true;
+          };
+          while (uniform(side + 1)) ++side;
+        }
+        ASSERT_EQ(picture.flatSquares[static_cast<size_t>(y * stride + x)], std::min(side, 255))
+            << seed << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(SoftDrawImage, AnEmptyPictureAClearTintOrAnAbsurdPlacementDrawsNothing) {
   Canvas canvas(16, 16);
   const SoftImage picture = Solid(4, 4, 0xFFFFFFFFu);
