@@ -61,6 +61,15 @@ std::string ReadLine(const std::string& raw, ScriptedInput& out) {
                                  : InputEvent::PointerUp(p);
     return {};
   }
+  if (verb == "wheel") {
+    if (std::string e = needs(2, "wheel DX DY"); !e.empty()) return e;
+    double dx = 0, dy = 0;
+    if (!ReadNumber(args[0], dx) || !ReadNumber(args[1], dy) || std::fabs(dx) > 1000 || std::fabs(dy) > 1000) {
+      return "'wheel' needs two notch counts DX DY, each between -1000 and 1000 (DY above 0 turns away from you)";
+    }
+    out.event = InputEvent::Wheel({static_cast<float>(dx), static_cast<float>(dy)});
+    return {};
+  }
   if (verb == "key" || verb == "keydown" || verb == "keyup") {
     if (std::string e = needs(1, (verb + " NAME").c_str()); !e.empty()) return e;
     const KeyCode key = ReadKey(args[0]);
@@ -97,7 +106,7 @@ std::string ReadLine(const std::string& raw, ScriptedInput& out) {
     out.event = InputEvent::Quit();
     return {};
   }
-  return "unknown event '" + verb + "' (down, move, up, key, keydown, keyup, text, focus, pause, quit)";
+  return "unknown event '" + verb + "' (down, move, up, wheel, key, keydown, keyup, text, focus, pause, quit)";
 }
 
 }  // namespace

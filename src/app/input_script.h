@@ -1,6 +1,6 @@
 #pragma once
-// Input scripts: plain text, one pointer, key, text, focus, pause or quit event per line with
-// its time in seconds, replayed into the engine so a run can be repeated exactly. Positions
+// Input scripts: plain text, one pointer, wheel, key, text, focus, pause or quit event per
+// line with its time in seconds, replayed into the engine so a run can be repeated exactly. Positions
 // are screenshot pixels (origin top-left) and are turned to the engine's bottom-left origin
 // when played. The format is documented in README.md.
 

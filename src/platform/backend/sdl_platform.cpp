@@ -164,6 +164,14 @@ void SdlPlatform::PumpEvents(Engine& engine) {
       case SDL_MOUSEMOTION:
         if (d.window) engine.QueueInput(InputEvent::PointerMove(d.ToScreen(e.motion.x, e.motion.y)));
         break;
+      case SDL_MOUSEWHEEL:
+        if (d.window) {
+          // Precise amounts keep trackpad scrolling smooth; a "flipped" wheel is turned back so
+          // y always points away from the player.
+          const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+          engine.QueueInput(InputEvent::Wheel(Vector2(e.wheel.preciseX, e.wheel.preciseY) * flip));
+        }
+        break;
       case SDL_KEYDOWN:
         if (!e.key.repeat) {
           if (KeyCode k = TranslateKey(e.key.keysym.sym); k != KeyCode::None) engine.QueueInput(InputEvent::KeyDown(k));

@@ -92,6 +92,7 @@ void InputState::BeginFrame() {
   keysDown.clear();
   keysUp.clear();
   text.clear();
+  scrollDelta = {0, 0};
   pointerEvents.clear();
   framePointerStart_ = pointer;
   if (hasTouch) {
@@ -136,6 +137,14 @@ void InputState::Apply(const InputEvent& e) {
       }
       pointerEvents.push_back(e);
       break;
+    case Type::Wheel: {
+      // The wheel turns under the pointer wherever it last was.
+      scrollDelta += e.delta;
+      InputEvent at = e;
+      at.position = pointer;
+      pointerEvents.push_back(at);
+      break;
+    }
     case Type::KeyDown:
       if (!keysHeld.count(e.key)) keysDown.insert(e.key);
       keysHeld.insert(e.key);

@@ -88,15 +88,17 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-/// One thing that happened to the app: pointer, key, text, focus, pause, quit.
+/// One thing that happened to the app: pointer, wheel, key, text, focus, pause, quit.
 struct InputEvent {
-  enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, Focus, Pause, Quit };
+  enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, Focus, Pause, Quit, Wheel };
   Type type = Type::PointerMove;
   Vector2 position{0, 0};
   KeyCode key = KeyCode::None;
   std::string text;
   /// Focus: true when gained. Pause: true when paused.
   bool flag = false;
+  /// Wheel: notches turned, x to the right and y away from the player (up).
+  Vector2 delta{0, 0};
 
   static InputEvent PointerDown(Vector2 p) { return {Type::PointerDown, p, KeyCode::None, {}, false}; }
   static InputEvent PointerMove(Vector2 p) { return {Type::PointerMove, p, KeyCode::None, {}, false}; }
@@ -107,14 +109,16 @@ struct InputEvent {
   static InputEvent Focus(bool gained) { return {Type::Focus, {}, KeyCode::None, {}, gained}; }
   static InputEvent Pause(bool paused) { return {Type::Pause, {}, KeyCode::None, {}, paused}; }
   static InputEvent Quit() { return {Type::Quit, {}, KeyCode::None, {}, false}; }
+  /// A wheel turn of `notches`; it acts where the pointer is when it is applied.
+  static InputEvent Wheel(Vector2 notches) { return {Type::Wheel, {}, KeyCode::None, {}, false, notches}; }
 };
 
 /// The input of the current frame, built from that frame's events.
 class InputState {
  public:
-  /// Starts a frame: clears the went-down/went-up flags and the typed text.
+  /// Starts a frame: clears the went-down/went-up flags, the wheel and the typed text.
   void BeginFrame();
-  /// Applies one pointer, key or text event (focus, pause and quit are the engine's).
+  /// Applies one pointer, wheel, key or text event (focus, pause and quit are the engine's).
   void Apply(const InputEvent& e);
 
   Vector2 pointer{0, 0};
@@ -125,7 +129,9 @@ class InputState {
   std::set<KeyCode> keysDown;
   std::set<KeyCode> keysUp;
   std::string text;
-  /// The pointer events of this frame in order, for the interface event system.
+  /// Wheel notches turned this frame (x right, y up).
+  Vector2 scrollDelta{0, 0};
+  /// The pointer and wheel events of this frame in order, for the interface event system.
   std::vector<InputEvent> pointerEvents;
 
   /// The pointer as touch 0 (mouse as touch).

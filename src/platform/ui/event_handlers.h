@@ -1,5 +1,5 @@
 #pragma once
-// The pointer events the interface event system sends to components: a component receives an
+// The pointer and wheel events the interface event system sends to components: a component receives an
 // event by implementing the matching interface alongside Component.
 
 #include "platform/math/math.h"
@@ -27,6 +27,8 @@ struct PointerEventData {
   GameObject* pointerCurrentRaycast = nullptr;
   /// The element the pointer is over, as enter and exit events last reported it.
   GameObject* pointerEnter = nullptr;
+  /// Wheel events: notches turned, x to the right and y away from the player (up).
+  Vector2 scrollDelta{0, 0};
   /// True while a release here would still count as a click (no drag has begun).
   bool eligibleForClick = false;
   /// Set by a handler to keep the event from the element's remaining handlers. Events go to the
@@ -77,6 +79,13 @@ class IInitializePotentialDragHandler {
  public:
   virtual ~IInitializePotentialDragHandler() = default;
   virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
+};
+
+/// Sent when the wheel turns over the element (or a child that does not handle it).
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(PointerEventData& e) = 0;
 };
 
 /// Sent to every element of the branch the pointer moves into.

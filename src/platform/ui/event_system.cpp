@@ -28,9 +28,17 @@ void EventSystem::ProcessPointerEvent(const InputEvent& event) {
       if (pressed_) Release(lastPosition_);
       Press(event.position);
       break;
-    case InputEvent::Type::PointerMove: Move(event.position); break;
-    case InputEvent::Type::PointerUp: Release(event.position); break;
-    default: break;
+    case InputEvent::Type::PointerMove:
+      Move(event.position);
+      break;
+    case InputEvent::Type::PointerUp:
+      Release(event.position);
+      break;
+    case InputEvent::Type::Wheel:
+      Scroll(event.position, event.delta);
+      break;
+    default:
+      break;
   }
 }
 
@@ -144,6 +152,17 @@ void EventSystem::Release(Vector2 position) {
   lastPosition_ = position;
   PointerEventData hover = MakeData(position, hit.gameObject);
   UpdateHover(hit.gameObject, hover);
+}
+
+void EventSystem::Scroll(Vector2 position, Vector2 notches) {
+  if (notches == Vector2(0, 0)) return;
+  const RaycastResult hit = Raycast(position);
+  GameObject* target = GetEventHandler<IScrollHandler>(hit.gameObject);
+  if (!target) return;
+  PointerEventData d = MakeData(position, hit.gameObject);
+  d.delta = {0, 0};
+  d.scrollDelta = notches;
+  Execute<IScrollHandler>(target, d, [&d](IScrollHandler& h) { h.OnScroll(d); });
 }
 
 void EventSystem::UpdateHover(GameObject* over, PointerEventData& data) {

@@ -2,6 +2,7 @@
 // Routes the frame's pointer events to interface elements. For each event it finds the
 // top-most raycast-target graphic under the pointer and sends press, drag, release, click,
 // enter and exit to the nearest element up the tree that handles each (ui/event_handlers.h).
+// A wheel turn goes to the nearest scroll handler under the pointer, whatever is pressed.
 // A press hands drags to the nearest drag handler; they go there until release, wherever the
 // pointer is. A click is a release over the element that took the press, with no drag. It
 // also keeps the selected (focused) element.
@@ -36,7 +37,7 @@ class EventSystem : public EngineSystem {
 
   /// Lays out the canvases, then routes every pointer event of the frame in order.
   void BeforeUpdate() override;
-  /// Routes one pointer event now (the frame loop feeds InputState::pointerEvents through this).
+  /// Routes one pointer or wheel event now (the frame loop feeds InputState::pointerEvents through this).
   void ProcessPointerEvent(const InputEvent& event);
 
   /// What is under a screen point.
@@ -70,6 +71,7 @@ class EventSystem : public EngineSystem {
   void Press(Vector2 position);
   void Move(Vector2 position);
   void Release(Vector2 position);
+  void Scroll(Vector2 position, Vector2 notches);
   void UpdateHover(GameObject* over, PointerEventData& data);
   PointerEventData MakeData(Vector2 position, GameObject* over);
 

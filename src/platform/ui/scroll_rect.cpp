@@ -4,6 +4,7 @@
 
 #include "platform/core/component_registry.h"
 #include "platform/core/game_object.h"
+#include "platform/core/number_check.h"
 #include "platform/core/time.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_geometry.h"
@@ -40,6 +41,10 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   }
   return out;
 }
+
+// Seconds over which a wheel step mostly lands: short enough to feel direct, long enough
+// not to jump.
+constexpr float kWheelGlideSeconds = 0.06f;
 
 bool RectsClose(const Rect& a, const Rect& b) {
   constexpr float e = 1e-3f;
@@ -160,7 +165,47 @@ void ScrollRect::SetContentPosition(Vector2 position) {
   if (position != current) c->SetAnchoredPosition(position);
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData& /*e*/) { velocity_ = {0, 0}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData& /*e*/) {
+  velocity_ = {0, 0};
+  wheelLeft_ = {0, 0};
+}
+
+void ScrollRect::OnScroll(PointerEventData& e) {
+  if (!IsActiveAndEnabled() || !content || dragging_ || (!horizontal && !vertical)) return;
+  Vector2 notches = e.scrollDelta;
+  // A plain wheel only turns up and down: on a sideways list, down goes right.
+  if (horizontal && !vertical && std::fabs(notches.y) > std::fabs(notches.x)) notches = {-notches.y, 0};
+  if (vertical && !horizontal && std::fabs(notches.x) > std::fabs(notches.y)) notches = {0, -notches.x};
+  // Turning up shows what is above, so the content moves down (and left for right).
+  Vector2 step = -notches * scrollSensitivity;
+  if (!horizontal) step.x = 0;
+  if (!vertical) step.y = 0;
+  if (!IsSaneNumber(step.x) || !IsSaneNumber(step.y)) return;
+  velocity_ = {0, 0};
+  wheelLeft_ += step;
+}
+
+void ScrollRect::GlideWheel(float dt) {
+  RectTransform* c = content.Get();
+  if (!c || wheelLeft_ == Vector2(0, 0) || dt <= 0) return;
+  Vector2 move = wheelLeft_ * (1 - std::exp(-dt / kWheelGlideSeconds));
+  for (int axis = 0; axis < 2; ++axis) {
+    if (std::fabs(Axis(wheelLeft_, axis) - Axis(move, axis)) < 0.5f) Axis(move, axis) = Axis(wheelLeft_, axis);
+  }
+  wheelLeft_ -= move;
+  if (movementType != MovementType::Unrestricted) {
+    // The wheel stops at an edge; content already past one (springing back) is left to spring.
+    const Vector2 before = CalculateOffset({0, 0});
+    const Vector2 after = CalculateOffset(move);
+    for (int axis = 0; axis < 2; ++axis) {
+      if (Axis(before, axis) == 0 && Axis(after, axis) != 0) {
+        Axis(move, axis) += Axis(after, axis);
+        Axis(wheelLeft_, axis) = 0;
+      }
+    }
+  }
+  SetContentPosition(c->GetAnchoredPosition() + move);
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (!IsActiveAndEnabled() || !content || (!horizontal && !vertical)) return;
@@ -189,12 +234,14 @@ void ScrollRect::OnEndDrag(PointerEventData& /*e*/) { dragging_ = false; }
 void ScrollRect::OnDisable() {
   dragging_ = false;
   velocity_ = {0, 0};
+  wheelLeft_ = {0, 0};
 }
 
 void ScrollRect::LateUpdate() {
   RectTransform* c = content.Get();
   if (!c) return;
   const float dt = Time::GetUnscaledDeltaTime();
+  if (!dragging_) GlideWheel(dt);
   const Vector2 offset = CalculateOffset({0, 0});
   if (!dragging_ && (offset != Vector2(0) || velocity_ != Vector2(0))) {
     Vector2 position = c->GetAnchoredPosition();
@@ -252,6 +299,7 @@ void ScrollRect::Reflect(TypeBuilder<ScrollRect>& t) {
       .Field("elasticity", &ScrollRect::elasticity)
       .Field("inertia", &ScrollRect::inertia)
       .Field("decelerationRate", &ScrollRect::decelerationRate)
+      .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
       .Field("onValueChanged", &ScrollRect::onValueChanged)
       .Method("StopMovement", &ScrollRect::StopMovement);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A scroll view: the player drags its content inside the viewport, horizontally and/or
 // vertically; on release the content glides on with inertia, slowing by the deceleration
-// rate, and springs back (elastic) or stops (clamped) at the edges. The normalised position
+// rate, and springs back (elastic) or stops (clamped) at the edges. A wheel turn glides the
+// content a step per notch and stops at the edges whatever the movement type. The normalised position
 // runs 0..1 on each axis, with 1 at the top for vertical scrolling.
 
 #include "platform/core/component.h"
@@ -19,7 +20,8 @@ class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
  public:
   /// What happens at the content's edges.
   enum class MovementType {
@@ -46,6 +48,8 @@ class ScrollRect : public Component,
   bool inertia = true;
   /// The share of its speed the gliding content keeps after one second (0 stops at once).
   float decelerationRate = 0.135f;
+  /// Content units one wheel notch scrolls; a wheel on a one-axis view scrolls that axis.
+  float scrollSensitivity = 120;
   /// Raised with the normalised position whenever the content moved or resized.
   Event<Vector2> onValueChanged;
 
@@ -65,8 +69,13 @@ class ScrollRect : public Component,
   /// Content speed in the content's parent units per second.
   Vector2 GetVelocity() const { return velocity_; }
   void SetVelocity(Vector2 v) { velocity_ = v; }
-  /// Stops the glide.
-  void StopMovement() { velocity_ = {0, 0}; }
+  /// Stops the glide, the wheel's included.
+  void StopMovement() {
+    velocity_ = {0, 0};
+    wheelLeft_ = {0, 0};
+  }
+  /// The wheel distance still to glide, in content units.
+  Vector2 GetPendingScroll() const { return wheelLeft_; }
   bool IsDragging() const { return dragging_; }
 
   /// The visible window's rectangle.
@@ -81,6 +90,8 @@ class ScrollRect : public Component,
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnEndDrag(PointerEventData& e) override;
+  /// Wheel handler: adds the turn to the distance the content glides (and stops any fling).
+  void OnScroll(PointerEventData& e) override;
 
   /// Stops any glide when the view is switched off.
   void OnDisable() override;
@@ -96,8 +107,10 @@ class ScrollRect : public Component,
   void SetContentPosition(Vector2 position);
   void SetNormalizedAxis(int axis, float value);
   void ReportIfMoved();
+  void GlideWheel(float dt);
 
   Vector2 velocity_{0, 0};
+  Vector2 wheelLeft_{0, 0};
   bool dragging_ = false;
   Vector2 pointerStart_{0, 0};
   Vector2 contentStart_{0, 0};
