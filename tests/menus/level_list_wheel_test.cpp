@@ -28,8 +28,8 @@ class LevelListWheelTest : public MenusTest {
   }
   /// Turns the wheel over the middle of the screen, then lets the glide land.
   void Turn(float notches) {
-    engine().QueueInput(platform::InputEvent::PointerMove(
-        {platform::Screen::GetWidth() * 0.5f, platform::Screen::GetHeight() * 0.5f}));
+    engine().QueueInput(
+        platform::InputEvent::PointerMove({platform::Screen::GetWidth() * 0.5f, platform::Screen::GetHeight() * 0.5f}));
     engine().QueueInput(platform::InputEvent::Wheel({0, notches}));
     Step(20);
   }

@@ -273,7 +273,8 @@ struct SdlRenderDevice::Impl {
       entry.bytes = static_cast<size_t>(raster->w) * static_cast<size_t>(raster->h) * 4;
       // CPU pictures keep a border and the 2x2 block colours beside their pixels.
       if (surface) {
-        entry.bytes = (entry.soft.argb.size() + entry.soft.blocks.size()) * sizeof(std::uint32_t) + entry.soft.flatSquares.size();
+        entry.bytes =
+            (entry.soft.argb.size() + entry.soft.blocks.size()) * sizeof(std::uint32_t) + entry.soft.flatSquares.size();
       }
     }
     if (!entry.Valid()) {

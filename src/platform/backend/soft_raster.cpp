@@ -396,8 +396,8 @@ __attribute__((target("avx2"))) inline __m256i FourPairs(const std::uint32_t* ba
   return _mm256_inserti128_si256(_mm256_castsi128_si256(two(at[0], at[1])), two(at[2], at[3]), 1);
 }
 
-__attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span* spans, size_t spanCount, std::int32_t ds,
-                                               std::int32_t dt, const Tint& tint) {
+__attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span* spans, size_t spanCount,
+                                               std::int32_t ds, std::int32_t dt, const Tint& tint) {
   const int* blocks = reinterpret_cast<const int*>(tex.blocks.data());
   const int stride = tex.stride;
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);

@@ -28,17 +28,10 @@ void EventSystem::ProcessPointerEvent(const InputEvent& event) {
       if (pressed_) Release(lastPosition_);
       Press(event.position);
       break;
-    case InputEvent::Type::PointerMove:
-      Move(event.position);
-      break;
-    case InputEvent::Type::PointerUp:
-      Release(event.position);
-      break;
-    case InputEvent::Type::Wheel:
-      Scroll(event.position, event.delta);
-      break;
-    default:
-      break;
+    case InputEvent::Type::PointerMove: Move(event.position); break;
+    case InputEvent::Type::PointerUp: Release(event.position); break;
+    case InputEvent::Type::Wheel: Scroll(event.position, event.delta); break;
+    default: break;
   }
 }
 
