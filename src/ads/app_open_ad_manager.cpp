@@ -410,6 +410,8 @@ void AppOpenAdManager::OnNativeLoaded(int /*loader*/, const platform::NativeAdCo
   Network().RegisterNativeView(ad.id, "adchoices", name(slot.adChoices));
   Network().RegisterNativeView(ad.id, "headline", name(slot.adHeadlineText));
   Network().RegisterNativeView(ad.id, "cta", name(slot.adCallToActionText));
+  slot.filled = true;
+  if (nativeWantedIndex_ == 0 && nativeWantedAnchor_) DisplayNativePanel(0, nativeWantedAnchor_.Get());
 }
 
 void AppOpenAdManager::OnNativeFailed(const std::string& error) {
@@ -429,28 +431,45 @@ platform::Transform* AppOpenAdManager::NativeParking() const {
   return self->GetChildCount() > 0 ? self->GetChild(0) : self;
 }
 
+namespace {
+void PlacePanel(platform::GameObject* panel, platform::Transform* parent) {
+  panel->GetTransform()->SetParent(parent, false);
+  panel->GetTransform()->SetLocalScale({1, 1, 1});
+  panel->GetTransform()->SetLocalPosition({0, 0, 0});
+}
+}  // namespace
+
 void AppOpenAdManager::ActiveNativeAds(bool show, int index, platform::Transform* point) {
   platform::Transform* parking = NativeParking();
-  auto place = [](platform::GameObject* panel, platform::Transform* parent) {
-    panel->GetTransform()->SetParent(parent, false);
-    panel->GetTransform()->SetLocalScale({1, 1, 1});
-    panel->GetTransform()->SetLocalPosition({0, 0, 0});
-  };
   for (NativeAdsInfo& slot : nativeAds) {
     platform::GameObject* panel = slot.panel.Get();
     if (!panel) continue;
     panel->SetActive(false);
-    place(panel, parking);
+    PlacePanel(panel, parking);
   }
+  nativeWantedIndex_ = -1;
+  nativeWantedAnchor_ = nullptr;
   if (show && !AdsOff()) {
     ERR_FAIL_IF(index < 0 || index >= static_cast<int>(nativeAds.size()), "native slot {} does not exist", index);
     ERR_FAIL_IF(!point, "no anchor for native panel {}", index);
-    if (platform::GameObject* panel = nativeAds[static_cast<size_t>(index)].panel.Get()) {
-      panel->SetActive(true);
-      place(panel, point);
+    // An empty frame would only cover the screen's buttons: it waits for its ad.
+    if (nativeAds[static_cast<size_t>(index)].filled) {
+      DisplayNativePanel(index, point);
+    } else {
+      nativeWantedIndex_ = index;
+      nativeWantedAnchor_ = platform::Ref<platform::Transform>(point);
     }
   }
   Log::Debug("ads: native panel {} {}", index, show ? "display" : "hide");
+}
+
+void AppOpenAdManager::DisplayNativePanel(int index, platform::Transform* point) {
+  nativeWantedIndex_ = -1;
+  nativeWantedAnchor_ = nullptr;
+  if (platform::GameObject* panel = nativeAds[static_cast<size_t>(index)].panel.Get()) {
+    panel->SetActive(true);
+    PlacePanel(panel, point);
+  }
 }
 
 void AppOpenAdManager::Reflect(platform::TypeBuilder<AppOpenAdManager>& t) {

@@ -42,6 +42,9 @@ struct NativeAdsInfo {
   std::string nativeIdIOS;
   /// An ad was delivered into this slot since the last request.
   bool loaded = false;
+  /// The panel's views hold a delivered ad (kept while a refresh loads the next one); an
+  /// empty panel is never put on screen.
+  bool filled = false;
   /// The loader id of the last request (0 before any).
   int adLoaderNative = 0;
   std::optional<platform::NativeAdContent> nativeAd;
@@ -130,6 +133,8 @@ class AppOpenAdManager : public platform::Component {
   static void Reflect(platform::TypeBuilder<AppOpenAdManager>& t);
 
  private:
+  /// Puts the panel of slot `index` on screen under `point`, with unit scale and no offset.
+  void DisplayNativePanel(int index, platform::Transform* point);
   void BuildNativeSlot();
   void SetupFormat(platform::AdFormat format);
   void OnInterstitial(const platform::AdEvent& e);
@@ -148,6 +153,9 @@ class AppOpenAdManager : public platform::Component {
   // A rewarded showing that closed before its reward arrived: the late reward still runs this.
   std::function<void()> lateReward_;
   std::string lateRewardName_;
+  // Where a screen asked for a native panel before its slot held an ad: shown there on arrival.
+  int nativeWantedIndex_ = -1;
+  platform::Ref<platform::Transform> nativeWantedAnchor_;
 };
 
 }  // namespace game

@@ -132,6 +132,7 @@ TEST_F(NativeTest, AnImpressionRefreshesAfterTheDelayInGameTime) {
 }
 
 TEST_F(NativeTest, ActiveNativeAdsMovesThePanelToTheAnchorAndParksItOnHide) {
+  network->LastNative().loaded(Ad(1, "Kids' room"));
   GameObject* anchor = GameObject::Create("Anchor");
   anchor->GetTransform()->SetLocalScale({2, 2, 1});
   panel->GetTransform()->SetLocalPosition({5, 5, 0});
@@ -144,6 +145,32 @@ TEST_F(NativeTest, ActiveNativeAdsMovesThePanelToTheAnchorAndParksItOnHide) {
   EXPECT_FALSE(panel->IsActiveSelf());
   EXPECT_EQ(panel->GetTransform()->GetParent(), ads->NativeParking());
   EXPECT_NE(ads->NativeParking(), ads->GetTransform());
+}
+
+// A screen that asks for the panel before any ad arrived gets it when the ad does, at the anchor
+// it named; an empty frame is never shown, and a hide in between cancels the wait.
+TEST_F(NativeTest, AnEmptyPanelWaitsForItsAdAtTheAnchorItWasAskedFor) {
+  GameObject* anchor = GameObject::Create("Anchor");
+  ads->ActiveNativeAds(true, 0, anchor->GetTransform());
+  EXPECT_FALSE(panel->IsActiveSelf()) << "no ad yet";
+  network->LastNative().loaded(Ad(1, "Kids' room"));
+  EXPECT_TRUE(panel->IsActiveSelf());
+  EXPECT_EQ(panel->GetTransform()->GetParent(), anchor->GetTransform());
+
+  // A refresh clears `loaded` but the panel keeps its content and may still be shown.
+  ads->ActiveNativeAds(false, 0, nullptr);
+  ads->nativeAds[0].loaded = false;
+  ads->ActiveNativeAds(true, 0, anchor->GetTransform());
+  EXPECT_TRUE(panel->IsActiveSelf());
+}
+
+TEST_F(NativeTest, AHideBeforeTheAdArrivesCancelsTheWait) {
+  GameObject* anchor = GameObject::Create("Anchor");
+  ads->ActiveNativeAds(true, 0, anchor->GetTransform());
+  ads->ActiveNativeAds(false, 0, nullptr);
+  network->LastNative().loaded(Ad(1, "Kids' room"));
+  EXPECT_FALSE(panel->IsActiveSelf());
+  EXPECT_EQ(panel->GetTransform()->GetParent(), ads->NativeParking());
 }
 
 class ConsentTest : public AdsTest {
