@@ -281,29 +281,30 @@ TEST_F(MyFirebaseTest, AnAbsentCatalogueKeyYieldsTheEditorDefault) {
   EXPECT_EQ(DataParam::wwwLevel.get(), "local catalogue");
 }
 
-TEST_F(MyFirebaseTest, FailedOrPendingFetchKeepsInitialValuesAndStillStartsConsent) {
-  for (LastFetchStatus status : {LastFetchStatus::Failure, LastFetchStatus::Pending}) {
-    SCOPED_TRACE(platform::LastFetchStatusName(status));
-    platform::Engine fresh;  // a new run
-    FakeRemoteConfig& cfg = InstallFake<FakeRemoteConfig>(platform::RemoteConfig::service);
-    FakeServicesBootstrap& boot = InstallFake<FakeServicesBootstrap>(platform::ServicesBootstrap::service);
-    InstallFake<FakeSecondaryAnalytics>(platform::SecondaryAnalytics::service);
-    Start();
-    boot.Complete(DependencyStatus::Available);
-    cfg.CompleteDefaults();
-    cfg.values = {{"time_delay_show_ads", "5"}};
-    LogCapture log;
-    cfg.CompleteFetch(status);
-    EXPECT_TRUE(log.Contains(std::string("FetchComplete was unsuccessful\nLastFetchStatus: ") +
-                             platform::LastFetchStatusName(status)));
-    EXPECT_EQ(MyFirebase::timeDelayShowAds.get(), 60.0f);
-    EXPECT_EQ(MyFirebase::timeDelayShowCollapsibleBanner.get(), 60.0f);
-    EXPECT_EQ(DataParam::timeDelayLoadNative.get(), 30.0f);
-    EXPECT_EQ(DataParam::wwwLevel.get(), "");
-    EXPECT_EQ(cfg.activations, 0);
-    EXPECT_TRUE(ConsentStarted());
-  }
+// Each outcome is a run of its own, with a fresh engine from the fixture.
+class FetchOutcomeTest : public MyFirebaseTest, public ::testing::WithParamInterface<LastFetchStatus> {};
+
+TEST_P(FetchOutcomeTest, FailedOrPendingFetchKeepsInitialValuesAndStillStartsConsent) {
+  const LastFetchStatus status = GetParam();
+  Start();
+  bootstrap.Complete(DependencyStatus::Available);
+  config.CompleteDefaults();
+  config.values = {{"time_delay_show_ads", "5"}};
+  LogCapture log;
+  config.CompleteFetch(status);
+  EXPECT_TRUE(log.Contains(std::string("FetchComplete was unsuccessful\nLastFetchStatus: ") +
+                           platform::LastFetchStatusName(status)));
+  EXPECT_EQ(MyFirebase::timeDelayShowAds.get(), 60.0f);
+  EXPECT_EQ(MyFirebase::timeDelayShowCollapsibleBanner.get(), 60.0f);
+  EXPECT_EQ(DataParam::timeDelayLoadNative.get(), 30.0f);
+  EXPECT_EQ(DataParam::wwwLevel.get(), "");
+  EXPECT_EQ(config.activations, 0);
+  EXPECT_TRUE(ConsentStarted());
 }
+
+INSTANTIATE_TEST_SUITE_P(FailedOrPending, FetchOutcomeTest,
+                         ::testing::Values(LastFetchStatus::Failure, LastFetchStatus::Pending),
+                         [](const auto& test) { return std::string(platform::LastFetchStatusName(test.param)); });
 
 TEST_F(MyFirebaseTest, AFetchThatEndsWithoutCompletingStillStartsConsent) {
   Start();
