@@ -222,6 +222,7 @@ void HouseAdNetwork::Tick(float realSeconds) {
         if (banner_.loadFailed) banner_.loadFailed("no fill");
       } else {
         bannerAd_ = PickAd();
+        bannerFilled_ = true;
         if (banner_.loaded) banner_.loaded();
       }
     }
@@ -271,7 +272,8 @@ void HouseAdNetwork::LoadBanner(const platform::AdRequest& request) {
 }
 
 void HouseAdNetwork::ShowBanner() {
-  if (!bannerExists_ || !overlay_) return;
+  // A view that never received an ad shows nothing and earns nothing, as a real banner view.
+  if (!bannerExists_ || !bannerFilled_ || !overlay_) return;
   overlay_->ShowBanner(bannerAd_, bannerCollapsible_);
   if (bannerCollapsible_ && banner_.opened) banner_.opened();
   bannerCollapsible_ = false;  // the expanded view comes once per collapsible request
@@ -289,6 +291,7 @@ void HouseAdNetwork::HideBanner() {
 void HouseAdNetwork::DestroyBanner() {
   HideBanner();
   bannerExists_ = false;
+  bannerFilled_ = false;
   banner_ = {};
 }
 

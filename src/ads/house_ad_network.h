@@ -131,6 +131,7 @@ class HouseAdNetwork : public platform::MediationSdkService, public platform::Ad
   platform::AdFormat showingFormat_ = platform::AdFormat::Interstitial;
   HouseAd showingAd_;
   bool bannerExists_ = false;
+  bool bannerFilled_ = false;  // an ad has been loaded into the view
   bool bannerLoading_ = false;
   float bannerRemaining_ = 0;
   bool bannerCollapsible_ = false;

@@ -131,6 +131,15 @@ TEST_F(HouseAdNetworkTest, BannerAndNativeFillApartFromTheFullScreenAds) {
     EXPECT_EQ(has("banner no fill"), !c.bannerLoads);
     EXPECT_EQ(has("native loaded"), c.nativeLoads);
     EXPECT_EQ(has("native no fill"), !c.nativeLoads);
+    // Showing the view pays only when an ad is in it.
+    int paid = 0;
+    banner.paid = [&paid](std::int64_t) { ++paid; };
+    network->DestroyBanner();
+    network->CreateBanner("banner", network->AnchoredAdaptiveSize(1080), banner);
+    network->LoadBanner(AdRequest{});
+    engine().StepSeconds(1.1f);
+    network->ShowBanner();
+    EXPECT_EQ(paid, c.bannerLoads ? 1 : 0);
   }
 }
 
