@@ -315,6 +315,7 @@ void AppOpenAdManager::CreateBannerView() {
 }
 
 void AppOpenAdManager::OnBannerLoaded() {
+  bannerLoaded_ = true;
   if (LoadingSceneActive()) {
     bannerOK = false;
     Network().HideBanner();
@@ -335,7 +336,8 @@ void AppOpenAdManager::OnBannerPaid(std::int64_t micros) { MyFirebase::BannerRev
 
 void AppOpenAdManager::ShowBanner() {
   if (AdsOff() || bannerOK) return;
-  if (!Network().HasBanner()) return;
+  // A view without an ad shows nothing; counting it as shown would report a banner nobody saw.
+  if (!Network().HasBanner() || !bannerLoaded_) return;
   Network().ShowBanner();
   bannerOK = true;
   MyFirebase::SUM_BANNER_ALL_GAME_SUCCESS();

@@ -156,6 +156,7 @@ class AppOpenAdManager : public platform::Component {
   // Where a screen asked for a native panel before its slot held an ad: shown there on arrival.
   int nativeWantedIndex_ = -1;
   platform::Ref<platform::Transform> nativeWantedAnchor_;
+  bool bannerLoaded_ = false;  // the banner view has received an ad
 };
 
 }  // namespace game

@@ -47,6 +47,19 @@ TEST_F(BannerTest, ABannerLoadedDuringLoadingStaysHiddenUntilShowBanner) {
   EXPECT_EQ(network->bannerShows, 1) << "shown, and its event sent, once";
 }
 
+// A screen that asks for the banner before any ad reached the view gets nothing shown and no
+// shown event; the banner appears once its ad arrives.
+TEST_F(BannerTest, ShowBannerBeforeTheFirstAdShowsNothing) {
+  EnterScene("Taptoplay");
+  ads->ShowBanner();
+  EXPECT_FALSE(network->visible);
+  EXPECT_FALSE(ads->bannerOK);
+  EXPECT_EQ(network->bannerShows, 0);
+  network->banner.loaded();
+  EXPECT_TRUE(network->visible);
+  EXPECT_EQ(network->bannerShows, 1);
+}
+
 TEST_F(BannerTest, ReloadWaitsTheIntervalAfterACollapseAndNeverWhileExpanded) {
   network->banner.loaded();
   network->banner.opened();
