@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/main_thread_queue.h"
+#include "platform/core/number_check.h"
 
 namespace game {
 
@@ -35,22 +36,43 @@ bool ProfileDevice::Parse(std::string_view text, Values& out, std::string* error
   const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return fail("is not a JSON object");
   Values v;
-  try {
-    v.name = j.value("name", v.name);
-    v.apiLevel = j.value("apiLevel", v.apiLevel);
-    v.safeInsetBottom = j.value("safeInsetBottom", v.safeInsetBottom);
-    v.layoutInDisplayCutoutMode = j.value("layoutInDisplayCutoutMode", v.layoutInDisplayCutoutMode);
-    for (auto [key, field] :
-         {std::pair{"smartBannerHeight", &v.smartBannerHeight}, std::pair{"bannerHeight", &v.bannerHeight}}) {
-      const auto it = j.find(key);
-      if (it == j.end()) continue;
-      if (it->is_null()) {
-        *field = std::nullopt;
-      } else {
-        *field = it->get<int>();
-      }
+  // Numbers are checked before they are converted: a float such as 2.9e34 has no int value, and
+  // a double beyond float range has no float one.
+  auto readInt = [&j](const char* key, int& field) {
+    const auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_number_integer()) return false;
+    const bool fits = it->is_number_unsigned() ? platform::FitsInteger<int>(it->get<std::uint64_t>())
+                                               : platform::FitsInteger<int>(it->get<std::int64_t>());
+    if (fits) field = it->get<int>();
+    return fits;
+  };
+  auto readFloat = [&j](const char* key, float& field) {
+    const auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_number() || !platform::FitsFloat(it->get<double>())) return false;
+    field = static_cast<float>(it->get<double>());
+    return true;
+  };
+  auto readBanner = [&j, &readInt](const char* key, std::optional<int>& field) {
+    const auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (it->is_null()) {
+      field = std::nullopt;
+      return true;
     }
-  } catch (const nlohmann::json::exception&) {
+    int height = 0;
+    if (!readInt(key, height)) return false;
+    field = height;
+    return true;
+  };
+  if (const auto it = j.find("name"); it != j.end()) {
+    if (!it->is_string()) return fail("has a member of the wrong kind");
+    v.name = it->get<std::string>();
+  }
+  if (!readInt("apiLevel", v.apiLevel) || !readFloat("safeInsetBottom", v.safeInsetBottom) ||
+      !readInt("layoutInDisplayCutoutMode", v.layoutInDisplayCutoutMode) ||
+      !readBanner("smartBannerHeight", v.smartBannerHeight) || !readBanner("bannerHeight", v.bannerHeight)) {
     return fail("has a member of the wrong kind");
   }
   // A number far outside float range reads as infinity, and NaN compares false everywhere.

@@ -115,7 +115,11 @@ TEST_F(ScreenBannerTest, ShippedProfilesLoadAndBadOnesAreRefused) {
     EXPECT_TRUE(v.smartBannerHeight.has_value());
   }
   const std::string bad = testing::TempDir() + "bad_device.json";
-  for (const char* text : {"[1]", "{\"apiLevel\": \"x\"}", "{\"safeInsetBottom\": -4}", "{"}) {
+  // Beside plain bad text: numbers that have no value of their field's type (the fuzzer's
+  // 2.9e34 as an int, a whole number past int, a double past float) and a half number.
+  for (const char* text :
+       {"[1]", "{\"apiLevel\": \"x\"}", "{\"safeInsetBottom\": -4}", "{", "{\"apiLevel\": 2.86667e+34}",
+        "{\"bannerHeight\": 3000000000}", "{\"safeInsetBottom\": 1e300}", "{\"layoutInDisplayCutoutMode\": 1.5}"}) {
     std::ofstream(bad) << text;
     ProfileDevice::Values v;
     v.apiLevel = 5;
