@@ -71,6 +71,30 @@ void GameTest::Release() {
   Step();
 }
 
+void GameTest::DragThrough(const std::vector<Vector2>& waypoints, float stepPerFrame,
+                           const std::function<void()>& onFrame) {
+  Vector2 finger(hand().GetTransform()->GetPosition());
+  PressAt(finger);
+  for (const Vector2& target : waypoints) {
+    for (int frame = 0; frame < 240 && !Approximately(finger, target); ++frame) {
+      finger = MoveTowards(finger, target, stepPerFrame);
+      MoveTo(finger);
+      if (onFrame) onFrame();
+      if (hand().isLose) return;
+    }
+    for (int frame = 0; frame < 20; ++frame) {
+      Step();
+      if (onFrame) onFrame();
+    }
+  }
+}
+
+void GameTest::FinishLevel() {
+  Release();
+  for (int frame = 0; frame < 20 * 60 && !screen().IsPanelSettled(); ++frame) Step();
+  ASSERT_TRUE(screen().IsPanelSettled());
+}
+
 game::HandControl& GameTest::hand() { return *game::HandControl::Get(); }
 game::GameController& GameTest::screen() { return *game::GameController::Get(); }
 game::LevelManager& GameTest::level() { return *game::LevelManager::Get(); }

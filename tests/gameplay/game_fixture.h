@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,13 @@ class GameTest : public ::testing::Test {
   void PressAt(platform::Vector2 world);
   void MoveTo(platform::Vector2 world);
   void Release();
+  /// Drags the finger from a press on the hand through `waypoints`, `stepPerFrame` world units a
+  /// frame with 20 still frames at each point, calling `onFrame` after every frame; stops once
+  /// the hand is hit.
+  void DragThrough(const std::vector<platform::Vector2>& waypoints, float stepPerFrame,
+                   const std::function<void()>& onFrame = {});
+  /// Lets go and plays until the end panel has settled.
+  void FinishLevel();
 
   game::HandControl& hand();
   game::GameController& screen();

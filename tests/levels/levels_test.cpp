@@ -3,6 +3,8 @@
 // decoys lose when brought home, and the living room shows what each hazard did.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -31,34 +33,9 @@ class LevelsTest : public GameTest {
 
   void LoadTemplate(int n) { LoadLevel(n - kFirstTemplate, 40); }
 
-  /// Drags the finger through `waypoints` from a press on the hand, calling `onFrame` after
-  /// every frame; stops early once steering is off (a hit, or the rope thrown away is not).
-  template <typename OnFrame>
-  void Drag(const std::vector<Vector2>& waypoints, OnFrame onFrame) {
-    Vector2 finger(hand().GetTransform()->GetPosition());
-    PressAt(finger);
-    for (const Vector2& target : waypoints) {
-      for (int frame = 0; frame < 240 && !platform::Approximately(finger, target); ++frame) {
-        finger = platform::MoveTowards(finger, target, 0.15f);
-        MoveTo(finger);
-        onFrame();
-        if (hand().isLose) return;
-      }
-      for (int frame = 0; frame < 20; ++frame) {
-        Step();
-        onFrame();
-      }
-    }
-  }
-  void Drag(const std::vector<Vector2>& waypoints) {
-    Drag(waypoints, [] {});
-  }
-
-  /// Lets go and plays until the end panel has settled.
-  void FinishLevel() {
-    Release();
-    for (int frame = 0; frame < 20 * 60 && !screen().IsPanelSettled(); ++frame) Step();
-    ASSERT_TRUE(screen().IsPanelSettled());
+  /// The drags of these templates move the finger 0.15 units a frame.
+  void Drag(const std::vector<Vector2>& waypoints, const std::function<void()>& onFrame = {}) {
+    DragThrough(waypoints, 0.15f, onFrame);
   }
 };
 

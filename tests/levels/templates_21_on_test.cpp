@@ -3,6 +3,8 @@
 // in their own way, while the hint's way wins.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -29,33 +31,9 @@ class Templates21OnTest : public GameTest {
 
   void Play(int templateNumber) { LoadLevel(templateNumber - kFirst, 40); }
 
-  /// Drags the finger from a press on the hand through `waypoints`, calling `onFrame` after every
-  /// frame; stops once the hand is hit.
-  template <typename OnFrame>
-  void Drag(const std::vector<Vector2>& waypoints, OnFrame onFrame) {
-    Vector2 finger(hand().GetTransform()->GetPosition());
-    PressAt(finger);
-    for (const Vector2& target : waypoints) {
-      for (int frame = 0; frame < 240 && !platform::Approximately(finger, target); ++frame) {
-        finger = platform::MoveTowards(finger, target, 0.1f);
-        MoveTo(finger);
-        onFrame();
-        if (hand().isLose) return;
-      }
-      for (int frame = 0; frame < 20; ++frame) {
-        Step();
-        onFrame();
-      }
-    }
-  }
-  void Drag(const std::vector<Vector2>& waypoints) {
-    Drag(waypoints, [] {});
-  }
-
-  void FinishLevel() {
-    Release();
-    for (int frame = 0; frame < 20 * 60 && !screen().IsPanelSettled(); ++frame) Step();
-    ASSERT_TRUE(screen().IsPanelSettled());
+  /// The drags of these templates move the finger 0.1 units a frame.
+  void Drag(const std::vector<Vector2>& waypoints, const std::function<void()>& onFrame = {}) {
+    DragThrough(waypoints, 0.1f, onFrame);
   }
 
   bool Won() { return GameController::IsWon(hand().isWin, hand().count); }

@@ -13,22 +13,11 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/services/event_queue.h"
+
 namespace services_tool {
 
 using Json = nlohmann::json;
-
-const char* const kEventsSchema = R"(CREATE TABLE IF NOT EXISTS events (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  event_id TEXT NOT NULL UNIQUE,
-  time_ms INTEGER NOT NULL,
-  service TEXT NOT NULL,
-  app_id TEXT NOT NULL,
-  session_id TEXT NOT NULL,
-  user_id TEXT NOT NULL,
-  name TEXT NOT NULL,
-  params TEXT NOT NULL
-);
-)";
 
 namespace {
 
@@ -95,7 +84,7 @@ bool StoreUpload(const std::string& eventsDb, const std::string& body, std::stri
   }
   Db db(eventsDb, true, error);
   if (!db.db) return false;
-  sqlite3_exec(db.db, kEventsSchema, nullptr, nullptr, nullptr);
+  sqlite3_exec(db.db, platform::kEventsTableSchema, nullptr, nullptr, nullptr);
   sqlite3_exec(db.db, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt* s = nullptr;
   // Bound parameters only: the uploaded text never becomes SQL. A batch sent twice (a lost
@@ -237,7 +226,7 @@ bool CollectorServer::Start(int port, std::string* error) {
       if (error) *error = dbError;
       return false;
     }
-    sqlite3_exec(db.db, kEventsSchema, nullptr, nullptr, nullptr);
+    sqlite3_exec(db.db, platform::kEventsTableSchema, nullptr, nullptr, nullptr);
   }
   if (port == 0) {
     port_ = impl_->server.bind_to_any_port("127.0.0.1");

@@ -11,9 +11,6 @@
 
 namespace services_tool {
 
-/// The collector's schema: the same events table the game keeps on the device.
-extern const char* const kEventsSchema;
-
 /// Serves GET /config (the file, re-read on each request, with an ETag) and takes POST /events
 /// (newline-delimited JSON, one event per line) into the SQLite store, on 127.0.0.1 only.
 class CollectorServer {

@@ -11,13 +11,7 @@
 
 namespace platform {
 
-namespace {
-
-using Json = nlohmann::json;
-
-// Plain SQL, the same table the collector keeps (see tools/reelhand-services).
-constexpr const char* kSchema = R"(
-CREATE TABLE IF NOT EXISTS events (
+const char* const kEventsTableSchema = R"(CREATE TABLE IF NOT EXISTS events (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   event_id TEXT NOT NULL UNIQUE,
   time_ms INTEGER NOT NULL,
@@ -28,8 +22,14 @@ CREATE TABLE IF NOT EXISTS events (
   name TEXT NOT NULL,
   params TEXT NOT NULL
 );
-CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
 )";
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The device store's own bookkeeping beside the shared events table.
+constexpr const char* kMetaSchema = "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
 
 struct Statement {
   sqlite3_stmt* stmt = nullptr;
@@ -81,7 +81,8 @@ EventQueue::EventQueue(EventQueueOptions options) : options_(std::move(options))
   sqlite3_busy_timeout(db_, 2000);
   Exec("PRAGMA journal_mode=WAL;");
   Exec("PRAGMA synchronous=NORMAL;");
-  Exec(kSchema);
+  Exec(kEventsTableSchema);
+  Exec(kMetaSchema);
   worker_ = std::thread([this] { Run(); });
 }
 

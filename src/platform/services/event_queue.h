@@ -18,6 +18,10 @@ struct sqlite3;
 
 namespace platform {
 
+/// The events table in plain SQL, one row per event; the device stores and the development
+/// collector (tools/reelhand-services) keep the same one.
+extern const char* const kEventsTableSchema;
+
 struct EventQueueOptions {
   /// "main" or "secondary": the service column of every row and upload line.
   std::string service = "main";
