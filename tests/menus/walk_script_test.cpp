@@ -15,7 +15,8 @@ std::string ConsoleOfWalk() {
   game::AppOptions o;
   o.mode = game::AppOptions::Mode::Headless;
   o.frames = 2520;
-  o.inputFile = std::string(REELHAND_SOURCE_DIR) + "/scripts/new-player-walk.txt";
+  // One literal: GCC 12 raises a false -Warray-bounds on string + literal for some path lengths.
+  o.inputFile = REELHAND_SOURCE_DIR "/scripts/new-player-walk.txt";
   o.verbose = true;
   platform::Log::SetConsoleOutput(true);
   testing::internal::CaptureStderr();

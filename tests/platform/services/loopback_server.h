@@ -21,7 +21,12 @@ class LoopbackServer {
     if (port_ <= 0) return false;
     // The socket already listens once bound, so a client may connect before the loop runs.
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    return true;
+    // But stop() only ends a loop that is already running: one called before the thread got
+    // there is lost and the join waits forever (seen on a busy two-core machine). So wait for
+    // the loop, within a bound.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    return server_.is_running();
   }
   void Stop() {
     server_.stop();
