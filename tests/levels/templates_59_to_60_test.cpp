@@ -81,7 +81,7 @@ struct WrongWay {
 TEST_F(Templates59To60Test, TheOpenSideBringsThePrankHome) {
   const WrongWay cases[] = {
       {59, "up the open right side past the table's end", {{2.3f, -2.0f}, {2.3f, 1.0f}, {1.6f, 2.9f}, {0.0f, 3.0f}}},
-      {60, "up the left wall round the chair", {{-1.0f, -2.6f}, {-2.85f, -1.3f}, {-2.85f, 1.7f}, {-2.6f, 2.4f}}},
+      {60, "up the left wall round the chair", {{-1.0f, -2.6f}, {-2.85f, -1.3f}, {-2.85f, 1.7f}, {-2.3f, 2.4f}}},
   };
   for (const WrongWay& c : cases) {
     Play(c.level);
@@ -104,7 +104,7 @@ TEST_F(Templates59To60Test, TheFinalesRopeIsThrownAwayOnTheWideWay) {
   ASSERT_LT(budget, game::HandControl::kResetBandPieces);
   int longest = 0, previous = 0;
   bool thrownAway = false;
-  Drag({{2.9f, -1.5f}, {2.9f, 1.1f}, {0.0f, 2.3f}, {-2.6f, 2.4f}}, [&] {
+  Drag({{2.9f, -1.5f}, {2.9f, 1.1f}, {0.0f, 2.3f}, {-2.3f, 2.4f}}, [&] {
     const int pieces = hand().CountRopePieces();
     longest = std::max(longest, pieces);
     if (previous >= budget / 2 && pieces < previous / 2) thrownAway = true;
