@@ -355,7 +355,8 @@ class GreyLooksTest : public GameTest {
     return static_cast<int>(catalogue.info.size());
   }
 
-  GreyImage FirstFrame() {
+  /// The frame drawn last, in grey.
+  GreyImage LastFrame() {
     PixelImage frame;
     EXPECT_TRUE(device_->ReadPixels(frame));
     return ToGrey(frame);
@@ -370,13 +371,34 @@ TEST_F(GreyLooksTest, GoalsDecoysAndEachHazardKindDifferInGreyInEveryLevel) {
   for (int position = 0; position < rows; ++position) {
     LoadLevel(position, 1);
     const int prefab = game::DataParam::createLevel.get().info[static_cast<size_t>(position)].prefab;
-    const GreyImage grey = FirstFrame();
+    const GreyImage grey = LastFrame();
     ASSERT_EQ(grey.width, kWidth);
     const std::vector<Look> looks = CollectLooks(grey);
     const std::vector<Pair> alike = AlikePairs(looks);
     EXPECT_TRUE(alike.empty()) << "template " << prefab << " (row " << position + 1 << ") shows look-alikes in grey:\n"
                                << Describe(alike);
   }
+}
+
+// The lamp's light is a hazard only while it is lit, after the first frame: once it comes on,
+// the bedroom's lamp light and the goal's glow still differ in grey.
+TEST_F(GreyLooksTest, ALitLampsLightDiffersFromTheGoalInGrey) {
+  PlayTemplates(16, 16);
+  LoadLevel(0, 1);
+  GameObject* glow = nullptr;
+  for (int frame = 0; frame < 600 && !glow; ++frame) {
+    Step(1);
+    for (SpriteRenderer* r : level().GetGameObject()->GetComponentsInChildren<SpriteRenderer>()) {
+      if (game::tags::HazardKind(r->GetGameObject()->GetTag()) == 1 && ShownRenderer(r->GetGameObject())) {
+        glow = r->GetGameObject();
+      }
+    }
+  }
+  ASSERT_TRUE(glow) << "the lamp never came on";
+  const std::vector<Look> looks = CollectLooks(LastFrame());
+  ASSERT_TRUE(std::any_of(looks.begin(), looks.end(), [](const Look& l) { return l.group == "goal"; }));
+  ASSERT_TRUE(std::any_of(looks.begin(), looks.end(), [&](const Look& l) { return l.name == glow->GetName(); }));
+  EXPECT_TRUE(AlikePairs(looks).empty()) << Describe(AlikePairs(looks));
 }
 
 // The same luma in the opposite hue (YCbCr with Cb and Cr negated), as 0..255 channels.
