@@ -286,6 +286,9 @@ void HandControl::OnTriggerStay(Collider* other) {
     if (count == 0) count = _reward == _reward1 ? -1 : 1;
     Transform* reward = other->GetTransform()->GetParent();
     if (reward && reward->GetParent() != GetTransform()) {
+      // A decoy picked up on the way home spoils the collection even after the right first
+      // reward; otherwise it would pass for the second one.
+      if (IsWrongReward(reward->GetGameObject())) count = 1;
       reward->SetParent(GetTransform());
       reward->SetAsFirstSibling();
       if (_reward) reward->SetPosition(_reward->GetTransform()->GetPosition());
@@ -303,6 +306,11 @@ void HandControl::OnTriggerStay(Collider* other) {
     isWinZone = true;
     SetRopeColor(colorRed);
   }
+}
+
+bool HandControl::IsWrongReward(const GameObject* reward) const {
+  return reward && std::any_of(wrongRewards.begin(), wrongRewards.end(),
+                               [reward](const Ref<GameObject>& wrong) { return wrong.Get() == reward; });
 }
 
 void HandControl::OnTriggerExit(Collider* other) {
@@ -363,7 +371,8 @@ void HandControl::Reflect(TypeBuilder<HandControl>& t) {
       .Field("boxLose", &HandControl::boxLose)
       .Field("handsprite", &HandControl::handsprite)
       .Field("countNeedToWin", &HandControl::countNeedToWin)
-      .Field("pivot", &HandControl::pivot);
+      .Field("pivot", &HandControl::pivot)
+      .Field("wrongRewards", &HandControl::wrongRewards);
 }
 
 }  // namespace game

@@ -87,6 +87,9 @@ class HandControl : public platform::Component {
   int countNeedToWin = 1;
   /// The turning pivot that chases the finger.
   platform::Ref<platform::Transform> pivot;
+  /// Reward candidates that spoil the collection whenever they come home (decoys); in a level
+  /// that needs two rewards they tell a decoy on the way home from the second reward.
+  std::vector<platform::Ref<platform::GameObject>> wrongRewards;
   /// 0 until a reward is attached after winning; then -1 for the level's own reward, 1 for another.
   int count = 0;
 
@@ -123,6 +126,8 @@ class HandControl : public platform::Component {
   /// even when `maxPiece` is lower; inside one it comes at `maxPiece`.
   static RopeBand ClassifyRope(int pieces, int maxPiece, bool inWinZone);
 
+  /// Whether `reward` is one of the level's decoys.
+  bool IsWrongReward(const platform::GameObject* reward) const;
   /// Rewards attached to the hand since the win.
   int GetCoutWin() const { return coutWin; }
   /// The rope has been retracted and the way home runs.
