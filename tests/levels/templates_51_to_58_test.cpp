@@ -155,11 +155,24 @@ TEST_F(Templates51To58Test, TheLooseCrateIsShovedOutOfTheShortGap) {
 // waiting in the doorway for the dark and then going on wins.
 TEST_F(Templates51To58Test, TheLampDoorwayIsPassedInTheDark) {
   Play(54, 3);
-  Drag({{-1.0f, -0.3f}, {-1.0f, 1.9f}, {-1.95f, 2.6f}}, {}, 0.25f);
-  EXPECT_TRUE(hand().isLose || hand().animLose == 1) << "rushing past the lit lamp did not burn";
+  platform::GameObject* lit = LevelObject("Lamp/Glow");
+  ASSERT_TRUE(lit);
+  bool hit = false, hitInTheLight = false;
+  float hitAt = 0;
+  Drag({{-1.0f, -0.3f}, {-1.0f, 1.9f}, {-1.95f, 2.6f}},
+       [&] {
+         if (hand().animLose != 0 && !hit) {
+           hit = true;
+           hitInTheLight = lit->IsActiveSelf();
+           hitAt = hand().GetTransform()->GetPosition().y;
+         }
+       },
+       0.25f);
   for (int frame = 0; frame < 120 && !hand().isLose; ++frame) Step();
-  EXPECT_TRUE(hand().isLose);
+  EXPECT_TRUE(hand().isLose) << "rushing past the lit lamp did not burn";
   EXPECT_EQ(hand().animLose, 1);
+  EXPECT_TRUE(hitInTheLight);
+  EXPECT_GT(hitAt, 1.4f) << "the hand burned before it left the doorway";
 
   Play(54, 3);
   platform::GameObject* glow = LevelObject("Lamp/Glow");
