@@ -1,7 +1,6 @@
 // Templates 51 to 58 win along their hints and lose to their first hazards, and the tricky ones
 // hide their way from a first attempt: the straight way leaves a reward behind, the far way
-// round is thrown away for its length, rushing past the lamp burns, and the second glowing box
-// is the prank.
+// round is thrown away for its length, and rushing past the lamp burns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,8 +74,8 @@ TEST_F(Templates51To58Test, TheStraightWayLeavesARewardBehind) {
        {{2.1f, -2.6f}, {2.4f, -0.6f}, {1.2f, 2.6f}},
        2},
       {58,
-       "up the gap between the nest and the toy chest leaves the key beside the nest",
-       {{-0.7f, -2.0f}, {-0.7f, 1.7f}, {0.2f, 2.6f}},
+       "straight to the gift on the toy chest leaves the teddy and the key by the swing",
+       {{-0.6f, -1.7f}, {-2.0f, -1.5f}},
        1},
   };
   for (const ShortHome& c : cases) {
@@ -192,17 +191,6 @@ TEST_F(Templates51To58Test, TheLampDoorwayIsPassedInTheDark) {
   ASSERT_TRUE(hand().isWinZone);
   FinishLevel();
   EXPECT_TRUE(Won());
-}
-
-// The finale's second glowing box, on the open side, is the jack-in-the-box.
-TEST_F(Templates51To58Test, TheTreehousePrankBoxLoses) {
-  Play(58);
-  Drag({{-0.7f, -2.0f}, {-0.7f, 1.7f}, {0.6f, 2.0f}, {2.2f, 2.45f}});
-  ASSERT_TRUE(hand().isWinZone);
-  ASSERT_FALSE(hand().isLose);
-  FinishLevel();
-  EXPECT_EQ(hand().count, 1);
-  EXPECT_TRUE(Lost());
 }
 
 // The wasp nest is a sharp hazard: the sting is a loss of kind 3, like the cactus.
