@@ -103,7 +103,7 @@ TEST_F(Templates33To41Test, TheShortRopesOnlyFitTheirNarrowWays) {
   const LongWay cases[] = {
       {35, "round the right washing machine", {{2.8f, -1.6f}, {2.8f, 1.2f}, {-1.0f, 2.6f}, {-2.2f, 2.6f}}},
       {37, "round the bookcase's far side", {{-2.9f, -0.9f}, {-2.9f, 2.95f}, {0.45f, 2.95f}}},
-      {41, "round the chest", {{2.95f, -1.0f}, {2.95f, 2.6f}, {-1.0f, 3.0f}, {-2.1f, 2.65f}}},
+      {41, "round the chest", {{2.95f, -1.0f}, {2.95f, 2.6f}, {-0.6f, 3.05f}, {-1.6f, 2.8f}}},
   };
   for (const LongWay& c : cases) {
     Play(c.level);
@@ -148,7 +148,7 @@ TEST_F(Templates33To41Test, ReachingTheRewardTheObviousWayLosesOnTheWayHome) {
        2},
       {41,
        "up the open left brings the prank box off the trunk's corner",
-       {{-1.4f, -1.6f}, {-2.95f, -0.9f}, {-2.95f, 1.9f}, {-2.1f, 2.65f}},
+       {{-1.4f, -1.6f}, {-2.95f, -0.9f}, {-2.95f, 1.9f}, {-1.6f, 2.8f}},
        2},
   };
   for (const WrongWay& c : cases) {
@@ -166,7 +166,7 @@ TEST_F(Templates33To41Test, ReachingTheRewardTheObviousWayLosesOnTheWayHome) {
 // The rotten apple in the open is the snail's lure: letting go on it loses.
 TEST_F(Templates33To41Test, TheRottenAppleOutsideTheSnailIsALure) {
   Play(40);
-  Drag({{0.95f, -2.6f}});
+  Drag({{1.0f, -2.2f}});
   ASSERT_TRUE(hand().isWinZone);
   FinishLevel();
   EXPECT_EQ(hand().count, 1);
