@@ -166,7 +166,7 @@ TEST_F(Templates33To41Test, ReachingTheRewardTheObviousWayLosesOnTheWayHome) {
 // The rotten apple in the open is the snail's lure: letting go on it loses.
 TEST_F(Templates33To41Test, TheRottenAppleOutsideTheSnailIsALure) {
   Play(40);
-  Drag({{1.0f, -2.2f}});
+  Drag({{0.9f, -2.25f}});
   ASSERT_TRUE(hand().isWinZone);
   FinishLevel();
   EXPECT_EQ(hand().count, 1);
@@ -212,7 +212,7 @@ TEST_F(Templates33To41Test, TimedPropsLetTheHandByExactlyWhileTheyShowIt) {
        2},
       {"into the steam",
        38,
-       {{-0.2f, 2.35f}, {-1.5f, 1.5f}, {-1.6f, -1.6f}},
+       {{-0.1f, 1.95f}, {-1.5f, 1.3f}, {-1.6f, -1.6f}},
        {{-1.9f, -3.1f}},
        [] { return LevelObject("Steam")->GetTag() == game::tags::kWin; },
        1},
