@@ -77,6 +77,22 @@ TEST_F(Templates33To41Test, EveryTemplateWinsAlongItsHintAndLosesToItsFirstHazar
   }
 }
 
+// A player who follows the hint more slowly, stopping at each of its points, wins too: the
+// routes keep clear of hazards, lures and the second rewards' reach by more than a hair. (The
+// levels whose props are timed are left out: there the pause decides.)
+TEST_F(Templates33To41Test, EachUntimedHintAlsoWinsAtAnUnhurriedPace) {
+  for (int n : {33, 35, 36, 39, 40, 41}) {
+    Play(n);
+    std::vector<Vector2> hint;
+    for (const auto& point : level().ArrayHintPoints) hint.emplace_back(point->GetTransform()->GetPosition());
+    DragThrough(hint, 0.05f);
+    ASSERT_FALSE(hand().isLose) << "template " << n;
+    ASSERT_TRUE(hand().isWinZone) << "template " << n;
+    FinishLevel();
+    EXPECT_TRUE(Won()) << "template " << n << ": " << hand().GetCoutWin() << " of " << hand().countNeedToWin;
+  }
+}
+
 // The laundry basket plugs the short gap between the washing machines: the hand shoves it up and
 // goes through behind it.
 TEST_F(Templates33To41Test, TheLaundryBasketIsShovedOutOfTheGap) {
