@@ -124,7 +124,7 @@ ClipRecipe Loop(std::string path, std::string description, double bpm, double be
 // The game's background music: a bouncy 120 bpm tune in C major, 48 bars (96 s) in six
 // sections of eight: verse (A), the verse answered (A'), a lift (B), the verse on electric
 // piano over marimba arpeggios (A''), a half-time bridge that borrows F minor and B flat, and
-// the verse again with the whole band. Each section ends on a drum fill into the next.
+// the verse sung by the whistle over the whole band. Each section ends on a drum fill into the next.
 ClipRecipe GameMusic() {
   const std::vector<std::string> verse = {"C", "Am", "F", "G", "C", "Am", "F", "G"};
   const std::vector<std::string> answer = {"C", "Am", "F", "G", "C", "Am", "Dm", "G"};
@@ -161,7 +161,8 @@ ClipRecipe GameMusic() {
   std::vector<Note> marimbaNotes = Score(tune, Bar(kA));
   Append(marimbaNotes, Score(answered, Bar(kAnswer)));
   Append(marimbaNotes, Score(lifted, Bar(kLift)));
-  Append(marimbaNotes, Score(tune, Bar(kLast)));
+  // In the last verse the whistle sings the tune and the marimba only shadows it.
+  Append(marimbaNotes, Voiced(Score(tune, Bar(kLast)), 0, 0.45f));
   // Under the electric piano the marimba rolls eighth-note arpeggios; in the bridge it answers
   // each bar's melody note with two soft high chord tones.
   std::vector<Figure> roll;
@@ -183,6 +184,7 @@ ClipRecipe GameMusic() {
 
   std::vector<Note> whistleNotes = Score(counter, Bar(kLift));
   Append(whistleNotes, Score(hummed, Bar(kBridge)));
+  Append(whistleNotes, Score(tune, Bar(kLast)));
   Track whistle = MakeTrack("whistle", patches::Whistle(), whistleNotes, 0.45f);
   whistle.articulation = 0.9;
   whistle.reverbSend = 0.3f;
@@ -207,7 +209,15 @@ ClipRecipe GameMusic() {
   std::vector<Note> bassNotes = Accompany(Chart({verse, answer, lift}), bounce, kA);
   Append(bassNotes, Accompany(verse, walk, kPiano));
   Append(bassNotes, Accompany(bridge, held, kBridge));
-  Append(bassNotes, Accompany(verse, bounce, kLast));
+  // The last verse's bass skips between the octaves.
+  Append(bassNotes, Accompany(verse,
+                              {{0.0, 0.5, 0, 0, 1.0f},
+                               {0.5, 0.5, 0, 12, 0.7f},
+                               {1.5, 0.5, 0, 0, 0.75f},
+                               {2.0, 0.75, 0, 7, 0.9f},
+                               {3.0, 0.5, 0, 12, 0.8f},
+                               {3.5, 0.5, 0, 7, 0.7f}},
+                              kLast));
   // Under a minor chord the walk takes the minor third and the minor seventh instead.
   for (Note& n : bassNotes)
     if (n.beat >= Bar(kPiano) && n.beat < Bar(kBridge)) {
@@ -225,7 +235,11 @@ ClipRecipe GameMusic() {
     for (int tone = 1; tone <= 3; ++tone)
       strum.push_back({beat, 0.25, tone, 0, beat == 1.5 || beat == 3.5 ? 0.9f : 0.75f});
   std::vector<Note> stabNotes = Accompany(Chart({verse, answer, lift}), strum, kA);
-  Append(stabNotes, Accompany(verse, strum, kLast));
+  // The last verse pushes the strum: a double on the last off-beats of the bar.
+  std::vector<Figure> push;
+  for (double beat : {0.5, 1.5, 2.5, 2.75, 3.5})
+    for (int tone = 1; tone <= 3; ++tone) push.push_back({beat, 0.25, tone, 0, beat == 2.75 ? 0.6f : 0.8f});
+  Append(stabNotes, Accompany(verse, push, kLast));
   Track stabs = MakeTrack("stabs", patches::Stab(), stabNotes, 0.55f);
   stabs.reverbSend = 0.2f;
 

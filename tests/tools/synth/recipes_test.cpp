@@ -78,7 +78,7 @@ TEST(RecipesTest, EveryClipHasOneDistinctPathAndADescription) {
 TEST(RecipesTest, RenderingTwiceGivesTheSameFileByteForByte) {
   for (const ClipRecipe& clip : EffectClips()) {
     SCOPED_TRACE(clip.path);
-    EXPECT_EQ(EncodeWav(RenderClip(clip)), EncodeWav(RenderClip(clip)));
+    EXPECT_EQ(EncodeClip(clip, RenderClip(clip)), EncodeClip(clip, RenderClip(clip)));
   }
 }
 

@@ -127,15 +127,35 @@ TEST(ShippedClipsTest, MusicLoopsWithoutAJumpAtTheSeam) {
   }
 }
 
-TEST(ShippedClipsTest, MusicIsCompressedAndChangesAsItPlays) {
-  for (const Shipped& clip : kClips) {
-    if (!clip.music) continue;
-    SCOPED_TRACE(clip.path);
-    EXPECT_EQ(FileOf(clip.path).extension(), ".ogg");
-    const Signal s = Load(clip.path).Channel(0);
-    // A loop that repeats one passage would read the same in every stretch: compare the level
-    // of each eight-second stretch, and insist the quietest and loudest differ audibly while
-    // none drops out.
+// How far `s` shifted by `shift` samples (circularly, as the loop plays on) differs from itself
+// over `length` samples from `at`, in dB relative to the stretch: a literal repeat reads -200.
+double ShiftedDifferenceDb(const Signal& s, std::size_t at, std::size_t shift, std::size_t length) {
+  double difference = 0.0, level = 0.0;
+  for (std::size_t i = at; i < at + length; ++i) {
+    const double d = s[i % s.size()] - s[(i + shift) % s.size()];
+    difference += d * d;
+    level += static_cast<double>(s[i % s.size()]) * s[i % s.size()];
+  }
+  return level <= 0.0 ? -200.0 : GainToDb(std::sqrt(difference / level));
+}
+
+TEST(ShippedClipsTest, MusicIsCompressedAndNeverRepeatsWithinTheLoop) {
+  for (const ClipRecipe& recipe : MusicClips()) {
+    SCOPED_TRACE(recipe.path);
+    EXPECT_EQ(FileOf(recipe.path.c_str()).extension(), ".ogg");
+    const Signal s = Load(recipe.path.c_str()).Channel(0);
+    ASSERT_FALSE(s.empty());
+    const std::size_t bar = recipe.arrangement.tempo.BeatToSample(4.0);
+    // Shifted by any whole number of bars the loop does not line up with itself: a 32 s
+    // pattern played three times would line up exactly at 16 bars.
+    for (std::size_t shift = bar; shift < s.size(); shift += bar)
+      EXPECT_GT(ShiftedDifferenceDb(s, 0, shift, s.size()), -3.0) << "shifted " << shift / bar << " bars";
+    // No eight-bar section comes back unchanged, not even with one soft part added.
+    const std::size_t section = 8 * bar;
+    for (std::size_t a = 0; a + section <= s.size(); a += section)
+      for (std::size_t b = a + section; b + section <= s.size(); b += section)
+        EXPECT_GT(ShiftedDifferenceDb(s, a, b - a, section), -8.0) << "bars " << a / bar << " and " << b / bar;
+    // Yet it stays one piece at one comfortable level: no stretch jumps out or drops away.
     const std::size_t stretch = SecondsToSamples(8.0);
     double quietest = 0.0, loudest = -200.0;
     for (std::size_t at = 0; at + stretch <= s.size(); at += stretch) {
@@ -144,8 +164,7 @@ TEST(ShippedClipsTest, MusicIsCompressedAndChangesAsItPlays) {
       quietest = std::min(quietest, level);
       loudest = std::max(loudest, level);
     }
-    EXPECT_GE(loudest - quietest, 1.5);
-    EXPECT_LE(loudest - quietest, 10.0);
+    EXPECT_LE(loudest - quietest, 6.0);
   }
 }
 
