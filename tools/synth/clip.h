@@ -1,6 +1,6 @@
 #pragma once
 // A clip of the game as a recipe: the arrangement that plays it, how long it is, whether it
-// loops, and the loudness it is mastered to.
+// loops, the loudness it is mastered to and the file format it is stored in.
 
 #include <cstdint>
 #include <string>
@@ -20,14 +20,14 @@ enum class FileFormat {
 
 /// Everything needed to render one clip file.
 struct ClipRecipe {
-  std::string path;              ///< file path under the sounds folder, without extension: "Game/drag"
-  std::string description;       ///< what the player hears, for the listing
-  Arrangement arrangement;       ///< the music or effect itself
-  double seconds = 1.0;          ///< a one-shot's whole length, tail included
-  double loopBeats = 0.0;        ///< above 0 the clip is a seamless loop of this many beats
-  double tailSeconds = 4.0;      ///< how long a loop's last notes and room ring on into its start
-  double fadeOutSeconds = 0.05;  ///< a one-shot's closing fade, so it ends in silence
-  MasterSettings master;         ///< loudness target and ceiling
+  std::string path;                     ///< file path under the sounds folder, without extension: "Game/drag"
+  std::string description;              ///< what the player hears, for the listing
+  Arrangement arrangement;              ///< the music or effect itself
+  double seconds = 1.0;                 ///< a one-shot's whole length, tail included
+  double loopBeats = 0.0;               ///< above 0 the clip is a seamless loop of this many beats
+  double tailSeconds = 4.0;             ///< how long a loop's last notes and room ring on into its start
+  double fadeOutSeconds = 0.05;         ///< a one-shot's closing fade, so it ends in silence
+  MasterSettings master;                ///< loudness target and ceiling
   FileFormat format = FileFormat::Wav;  ///< how the file is stored
   double quality = 0.4;                 ///< Vorbis quality (-0.1..1) when compressed
 

@@ -25,9 +25,9 @@ struct Chord {
 };
 const std::map<std::string, Chord>& ChordBook() {
   static const std::map<std::string, Chord> book = {
-      {"C", {36, {60, 64, 67}}},  {"Dm", {38, {57, 62, 65}}}, {"Em", {40, {59, 64, 67}}}, {"F", {41, {57, 60, 65}}},
-      {"G", {43, {55, 59, 62}}},  {"Am", {45, {57, 60, 64}}}, {"Bb", {46, {58, 62, 65}}}, {"Gm", {43, {55, 58, 62}}},
-      {"Fm", {41, {56, 60, 65}}},
+      {"C", {36, {60, 64, 67}}},  {"Dm", {38, {57, 62, 65}}}, {"Em", {40, {59, 64, 67}}},
+      {"F", {41, {57, 60, 65}}},  {"G", {43, {55, 59, 62}}},  {"Am", {45, {57, 60, 64}}},
+      {"Bb", {46, {58, 62, 65}}}, {"Gm", {43, {55, 58, 62}}}, {"Fm", {41, {56, 60, 65}}},
   };
   return book;
 }
@@ -50,8 +50,7 @@ struct Figure {
 };
 
 // Plays `figure` over every bar of `chart`, the chart's first bar being `fromBar`.
-std::vector<Note> Accompany(const std::vector<std::string>& chart, const std::vector<Figure>& figure,
-                            int fromBar = 0) {
+std::vector<Note> Accompany(const std::vector<std::string>& chart, const std::vector<Figure>& figure, int fromBar = 0) {
   std::vector<Note> notes;
   for (std::size_t bar = 0; bar < chart.size(); ++bar) {
     const Chord& chord = Lookup(chart[bar]);
@@ -153,10 +152,10 @@ ClipRecipe GameMusic() {
       "E5:1.5 D5:.5 C5:1 G4:1 | A4:1 C5:1 E5:2 | F5:1.5 E5:.5 D5:1 C5:1 | B4:1 D5:1 G5:2 | "
       "E5:1.5 F5:.5 G5:1 C6:1 | A5:1.5 G5:.5 E5:2 | F5:1 A5:1 G5:1 F5:1 | D5:2 B4:1 r:1";
   // The bridge's slow whistle melody, leaning on the borrowed A flat.
-  const std::string hummed =
-      "A4:3 C5:1 | Ab4:4 | G4:3 B4:1 | C5:2 E5:2 | F5:3 E5:1 | D5:4 | D5:2 F5:2 | D5:3 r:1";
+  const std::string hummed = "A4:3 C5:1 | Ab4:4 | G4:3 B4:1 | C5:2 E5:2 | F5:3 E5:1 | D5:4 | D5:2 F5:2 | D5:3 r:1";
   // In the lift a soft whistle sings a slow counter-line under the tune.
-  const std::string counter = "A4:2 C5:2 | B4:2 D5:2 | B4:2 G4:2 | C5:3 r:1 | A4:2 F4:2 | G4:2 B4:2 | E4:2 G4:2 | B4:2 r:2";
+  const std::string counter =
+      "A4:2 C5:2 | B4:2 D5:2 | B4:2 G4:2 | C5:3 r:1 | A4:2 F4:2 | G4:2 B4:2 | E4:2 G4:2 | B4:2 r:2";
 
   std::vector<Note> marimbaNotes = Score(tune, Bar(kA));
   Append(marimbaNotes, Score(answered, Bar(kAnswer)));
@@ -191,18 +190,20 @@ ClipRecipe GameMusic() {
 
   // Bells glint an octave over the answered verse and over the last verse, quietly.
   std::vector<Note> bellNotes = Voiced(Score(answered, Bar(kAnswer)), 12, 0.35f);
-  bellNotes.erase(std::remove_if(bellNotes.begin(), bellNotes.end(),
-                                 [](const Note& n) { return n.beat < Bar(kAnswer + 4); }),
-                  bellNotes.end());
+  bellNotes.erase(
+      std::remove_if(bellNotes.begin(), bellNotes.end(), [](const Note& n) { return n.beat < Bar(kAnswer + 4); }),
+      bellNotes.end());
   Append(bellNotes, Voiced(Score(tune, Bar(kLast)), 12, 0.3f));
   Track bells = MakeTrack("bells", patches::MusicBox(), bellNotes, 0.35f);
   bells.reverbSend = 0.35f;
   bells.echoSend = 0.25f;
 
   // Root on one, a push into three, the fifth and octave bouncing at the end of the bar.
-  const std::vector<Figure> bounce = {
-      {0.0, 0.75, 0, 0, 1.0f}, {1.5, 0.5, 0, 0, 0.7f}, {2.0, 0.75, 0, 7, 0.9f}, {3.0, 0.5, 0, 12, 0.8f},
-      {3.5, 0.5, 0, 7, 0.7f}};
+  const std::vector<Figure> bounce = {{0.0, 0.75, 0, 0, 1.0f},
+                                      {1.5, 0.5, 0, 0, 0.7f},
+                                      {2.0, 0.75, 0, 7, 0.9f},
+                                      {3.0, 0.5, 0, 12, 0.8f},
+                                      {3.5, 0.5, 0, 7, 0.7f}};
   const std::vector<Figure> walk = {
       {0.0, 1.0, 0, 0, 0.95f}, {1.0, 1.0, 0, 4, 0.7f}, {2.0, 1.0, 0, 7, 0.8f}, {3.0, 1.0, 0, 9, 0.7f}};
   const std::vector<Figure> held = {{0.0, 2.5, 0, 0, 0.95f}, {3.0, 1.0, 0, 7, 0.7f}};
@@ -255,11 +256,11 @@ ClipRecipe GameMusic() {
   // every section, the last one rolling back into the top of the loop.
   constexpr double kKick = 36, kSnare = 50, kHat = 80;
   std::vector<Note> kicks = Groove("X.......X.......", kKick, kA, 8, "X.......X...x...");
-  Append(kicks, Groove("X.......X.......", kKick, kAnswer, 8, "X.......X.x.....") );
-  Append(kicks, Groove("X.......X.......", kKick, kLift, 8, "X.......X...x...") );
-  Append(kicks, Groove("x.......x.......", kKick, kPiano, 8, "x.......X.......") );
-  Append(kicks, Groove("X...............", kKick, kBridge, 8, "X.......X.......") );
-  Append(kicks, Groove("X.......X.......", kKick, kLast, 8, "X.......X.x.x...") );
+  Append(kicks, Groove("X.......X.......", kKick, kAnswer, 8, "X.......X.x....."));
+  Append(kicks, Groove("X.......X.......", kKick, kLift, 8, "X.......X...x..."));
+  Append(kicks, Groove("x.......x.......", kKick, kPiano, 8, "x.......X......."));
+  Append(kicks, Groove("X...............", kKick, kBridge, 8, "X.......X......."));
+  Append(kicks, Groove("X.......X.......", kKick, kLast, 8, "X.......X.x.x..."));
   std::vector<Note> snares = Groove("....X.......X...", kSnare, kA, 8, "....X.......X.ox");
   Append(snares, Groove("....X.......X...", kSnare, kAnswer, 8, "....X...x.x.XxXx"));
   Append(snares, Groove("....X.......X...", kSnare, kLift, 8, "....X.......X.ox"));
@@ -358,7 +359,8 @@ ClipRecipe CalmTrack() {
   piano.articulation = 0.95;
   piano.reverbSend = 0.3f;
 
-  std::vector<Note> bassNotes = Accompany(Chart({verse, answer, lift}), {{0.0, 2.0, 0, 0, 0.9f}, {2.0, 2.0, 0, 7, 0.7f}}, kA);
+  std::vector<Note> bassNotes =
+      Accompany(Chart({verse, answer, lift}), {{0.0, 2.0, 0, 0, 0.9f}, {2.0, 2.0, 0, 7, 0.7f}}, kA);
   Append(bassNotes, Accompany(bridge, {{0.0, 4.0, 0, 0, 0.8f}}, kBridge));
   Append(bassNotes, Accompany(verse, {{0.0, 1.5, 0, 0, 0.9f}, {1.5, 0.5, 0, 7, 0.6f}, {2.0, 2.0, 0, 7, 0.7f}}, kLast));
   Track bass = MakeTrack("bass", patches::Bass(), bassNotes, 0.35f);
@@ -386,10 +388,9 @@ ClipRecipe CalmTrack() {
   rim.reverbSend = 0.3f;
   for (Track* drum : {&kick, &shaker, &rim}) drum->holdSeconds = kDrumHold;
 
-  ClipRecipe clip =
-      Loop("Bgm/bg1", "the audio manager's track: a calm, gentle loop in five sections", 90.0, Bar(kBars),
-           kEffectLevelDb - kMusicHeadroomDb + kManagerTrackBoostDb, {bells, whistle, piano, bass, pad, kick, shaker, rim},
-           31);
+  ClipRecipe clip = Loop("Bgm/bg1", "the audio manager's track: a calm, gentle loop in five sections", 90.0, Bar(kBars),
+                         kEffectLevelDb - kMusicHeadroomDb + kManagerTrackBoostDb,
+                         {bells, whistle, piano, bass, pad, kick, shaker, rim}, 31);
   clip.arrangement.space.echoBeats = 1.5;
   clip.arrangement.space.echoFeedback = 0.35;
   clip.arrangement.space.reverbSize = 0.75;

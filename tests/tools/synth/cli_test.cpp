@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

@@ -159,8 +159,8 @@ TEST(ShippedClipsTest, MusicIsCompressedAndNeverRepeatsWithinTheLoop) {
     const std::size_t stretch = SecondsToSamples(8.0);
     double quietest = 0.0, loudest = -200.0;
     for (std::size_t at = 0; at + stretch <= s.size(); at += stretch) {
-      const double level = IntegratedLevelDb(Signal(s.begin() + static_cast<std::ptrdiff_t>(at),
-                                                    s.begin() + static_cast<std::ptrdiff_t>(at + stretch)));
+      const double level = IntegratedLevelDb(
+          Signal(s.begin() + static_cast<std::ptrdiff_t>(at), s.begin() + static_cast<std::ptrdiff_t>(at + stretch)));
       quietest = std::min(quietest, level);
       loudest = std::max(loudest, level);
     }
@@ -184,8 +184,7 @@ TEST(ShippedClipsTest, TheFolderHoldsExactlyTheRecipesClipsUnderFourMegabytes) {
   EXPECT_EQ(found, expected) << "regenerate with: reelhand-synth --out assets/Sounds";
   EXPECT_LT(bytes, 4u * 1024u * 1024u);
   // Every clip the tests above check is one the recipes make.
-  for (const Shipped& clip : kClips)
-    EXPECT_NE(FindClip(GameClips(), clip.path), nullptr) << clip.path;
+  for (const Shipped& clip : kClips) EXPECT_NE(FindClip(GameClips(), clip.path), nullptr) << clip.path;
 }
 
 TEST(ShippedClipsTest, FilesMatchWhatTheRecipesRenderNow) {
@@ -200,7 +199,8 @@ TEST(ShippedClipsTest, FilesMatchWhatTheRecipesRenderNow) {
     ASSERT_EQ(file.samples.size(), rendered.size()) << "regenerate with: reelhand-synth --out assets/Sounds";
     if (recipe.format == FileFormat::Wav) {
       int worst = 0;
-      for (std::size_t i = 0; i < rendered.size(); ++i) worst = std::max(worst, std::abs(file.samples[i] - rendered[i]));
+      for (std::size_t i = 0; i < rendered.size(); ++i)
+        worst = std::max(worst, std::abs(file.samples[i] - rendered[i]));
       EXPECT_LE(worst, 1) << "regenerate with: reelhand-synth --out assets/Sounds";
     } else {
       const Signal decoded = file.Channel(0);
