@@ -303,7 +303,6 @@ ClipRecipe CalmTrack() {
   const std::vector<std::string> answer = {"F", "Dm", "Bb", "C", "F", "Am", "Gm", "C"};
   const std::vector<std::string> lift = {"Dm", "Bb", "Gm", "C", "Am", "Dm", "Gm", "C"};
   const std::vector<std::string> bridge = {"Bb", "Am", "Gm", "C"};
-  const std::vector<std::string> chart = Chart({verse, answer, lift, bridge, verse});
   constexpr int kA = 0, kAnswer = 8, kLift = 16, kBridge = 24, kLast = 28, kBars = 36;
 
   const std::string tune =
@@ -352,7 +351,7 @@ ClipRecipe CalmTrack() {
   std::vector<Note> pianoNotes = Accompany(verse, arpeggio, kA);
   Append(pianoNotes, Accompany(Chart({answer, lift}), broken, kAnswer));
   Append(pianoNotes, Sustain(bridge, 0, 0.6f, kBridge));
-  Append(pianoNotes, Voiced(Accompany(verse, arpeggio, kLast), 0, 0.7f));
+  Append(pianoNotes, Voiced(Accompany(verse, arpeggio, kLast), 0, 0.55f));
   // The last verse's tune, an octave down on the piano itself.
   Append(pianoNotes, Voiced(Score(tune, Bar(kLast)), -12, 0.95f));
   Track piano = MakeTrack("piano", patches::ElectricPiano(), pianoNotes, 0.6f);
