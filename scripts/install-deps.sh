@@ -4,10 +4,11 @@
 set -euo pipefail
 
 # clang builds the libFuzzer targets (make fuzz); libcurl is for the analytics upload and the
-# remote configuration; ccache speeds up rebuilds; clang-format-14 checks the code's layout.
+# remote configuration; ccache speeds up rebuilds; clang-format-14 checks the code's layout;
+# libvorbis encodes the music to Ogg Vorbis in the synthesiser (and decodes it in its tests).
 packages=(
   build-essential cmake pkg-config ccache clang clang-14 libclang-rt-14-dev clang-format-14 git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
   libbox2d-dev nlohmann-json3-dev libglm-dev libspdlog-dev libcurl4-openssl-dev
   libsqlite3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,5 +1,8 @@
 #include "tools/synth/clip.h"
 
+#include "tools/synth/ogg.h"
+#include "tools/synth/wav.h"
+
 namespace game::synth {
 
 Signal RenderClip(const ClipRecipe& recipe) {
@@ -17,6 +20,14 @@ Signal RenderClip(const ClipRecipe& recipe) {
   FadeOut(signal, recipe.fadeOutSeconds);
   Master(signal, recipe.master, false);
   return signal;
+}
+
+std::vector<std::uint8_t> EncodeClip(const ClipRecipe& recipe, const Signal& signal) {
+  if (recipe.format == FileFormat::Wav) return EncodeWav(signal);
+  // The stream's serial number comes from the clip's path, so a render always gives the same bytes.
+  std::uint32_t serial = 2166136261u;
+  for (char c : recipe.path) serial = (serial ^ static_cast<unsigned char>(c)) * 16777619u;
+  return EncodeOggVorbis(signal, recipe.quality, serial, recipe.path);
 }
 
 }  // namespace game::synth

@@ -1,4 +1,5 @@
-// reelhand-synth: renders every sound of the game from its recipe and writes the WAV files.
+// reelhand-synth: renders every sound of the game from its recipe and writes its file (WAV for
+// short cues, Ogg Vorbis for the music).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,8 +17,8 @@ using namespace game::synth;
 constexpr const char* kUsage =
     "usage: reelhand-synth --out DIR [--only PATH]... [--summary]\n"
     "       reelhand-synth --list\n"
-    "Writes every clip (or only the named ones, e.g. --only Game/win) as DIR/PATH.wav;\n"
-    "--summary prints each clip's length, peak and loudness as it is written.";
+    "Writes every clip (or only the named ones, e.g. --only Game/win) as DIR/PATH.wav or\n"
+    "DIR/PATH.ogg; --summary prints each clip's length, peak, loudness and size as it is written.";
 
 int Fail(const std::string& reason) {
   std::fprintf(stderr, "reelhand-synth: %s\n", reason.c_str());
@@ -25,7 +26,7 @@ int Fail(const std::string& reason) {
 }
 
 // One line of numbers per clip: what a listener would check by ear, read off instead.
-void PrintSummary(const ClipRecipe& recipe, const Signal& signal) {
+void PrintSummary(const ClipRecipe& recipe, const Signal& signal, std::size_t bytes) {
   const double seconds = static_cast<double>(signal.size()) / kSampleRate;
   const double level = recipe.IsLoop() ? IntegratedLevelDb(signal) : ShortTermLevelDb(signal);
   std::printf("%-22s %6.2f s  peak %6.2f dBFS  %s %6.2f dBFS", recipe.path.c_str(), seconds, PeakDb(signal),
@@ -33,7 +34,7 @@ void PrintSummary(const ClipRecipe& recipe, const Signal& signal) {
   if (recipe.IsLoop() && !signal.empty())
     std::printf("  seam step %.4f (99.9%% of steps <= %.4f)", std::abs(signal.back() - signal.front()),
                 StepPercentile(signal, 0.999));
-  std::printf("\n");
+  std::printf("  %zu KB\n", (bytes + 512) / 1024);
 }
 
 }  // namespace
@@ -76,9 +77,11 @@ int main(int argc, char** argv) {
   for (const ClipRecipe& clip : clips) {
     if (!only.empty() && std::find(only.begin(), only.end(), clip.path) == only.end()) continue;
     const Signal signal = RenderClip(clip);
-    const std::string file = out + "/" + clip.path + ".wav";
-    if (std::string error = WriteFileAtomically(file, EncodeWav(signal)); !error.empty()) return Fail(error);
-    if (summary) PrintSummary(clip, signal);
+    const std::string file = out + "/" + clip.FileName();
+    const std::vector<std::uint8_t> bytes = EncodeClip(clip, signal);
+    if (bytes.empty()) return Fail(file + ": the encoder refused the clip's settings");
+    if (std::string error = WriteFileAtomically(file, bytes); !error.empty()) return Fail(error);
+    if (summary) PrintSummary(clip, signal, bytes.size());
   }
   return 0;
 }

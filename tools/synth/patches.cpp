@@ -133,4 +133,24 @@ Patch Shaker() {
   return p;
 }
 
+Patch Tom() {
+  Patch p;
+  p.partials = {Partial(Wave::Sine), Partial(Wave::Triangle, 1.5, 0.15f)};
+  p.envelope = {0.001, 0.3, 0.0, 0.06};
+  p.glide = {5.0, 0.06, 2.0};
+  p.filter = FilterSettings(Kind::LowPass, 2500.0);
+  p.gain = 0.8f;
+  return p;
+}
+
+Patch Rim() {
+  Patch p;
+  // The same inharmonic second mode as the wooden tap, with a little noise for the stick.
+  p.partials = {Partial(Wave::Triangle), Partial(Wave::Sine, 2.76, 0.3f), Partial(Wave::Noise, 1.0, 0.25f)};
+  p.envelope = {0.0005, 0.04, 0.0, 0.02};
+  p.filter = FilterSettings(Kind::BandPass, 1800.0, 0.3);
+  p.gain = 0.5f;
+  return p;
+}
+
 }  // namespace game::synth::patches

@@ -31,5 +31,9 @@ Patch Snare();
 Patch HiHat();
 /// A shaker: a soft, swelling noise grain.
 Patch Shaker();
+/// A round tom: a kick's pitch drop, higher and longer, for fills.
+Patch Tom();
+/// A rim click: a short, hollow knock that keeps time without a snare's weight.
+Patch Rim();
 
 }  // namespace game::synth::patches

@@ -23,6 +23,11 @@ ClipRecipe Effect(std::string path, std::string description, double seconds, std
   clip.seconds = seconds;
   clip.fadeOutSeconds = seconds * 0.25;
   clip.master = {Loudness::ShortTerm, kEffectLevelDb, LimiterSettings{}};
+  // Past a second a cue is worth compressing: a tenth of the bytes, decoded once when first played.
+  if (seconds >= 1.0) {
+    clip.format = FileFormat::OggVorbis;
+    clip.quality = 0.4;
+  }
   return clip;
 }
 

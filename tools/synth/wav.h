@@ -1,5 +1,5 @@
 #pragma once
-// Reading and writing 16-bit PCM WAV files, the format every clip of the game ships in.
+// Reading and writing 16-bit PCM WAV files, the format the game's short cues ship in.
 
 #include <cstdint>
 #include <string>

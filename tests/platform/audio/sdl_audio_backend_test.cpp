@@ -1,5 +1,6 @@
-// The SDL_mixer device on SDL's dummy output: voices start, stop, pause and end, and sources
-// play through it as through any device.
+// The SDL_mixer device on SDL's dummy output: voices start, stop, pause and end, sources play
+// through it as through any device, and the game's shipped clips (Ogg Vorbis music, WAV
+// effects) decode through it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/backend/sdl_audio_backend.h"
 #include "platform/core/game_object.h"
+#include "platform/core/resources.h"
 #include "support/test_support.h"
 
 using namespace platform;
@@ -67,6 +69,35 @@ TEST_F(SdlAudioSourceTest, ASourcePlaysThroughTheInstalledDevice) {
   source->Stop();
   EXPECT_FALSE(source->IsPlaying());
   EXPECT_EQ(source->GetOneShotCount(), 0);
+}
+
+TEST_F(SdlAudioSourceTest, TheShippedMusicAndEffectsDecodeAndPlay) {
+  std::string error;
+  auto device = OpenDummyOutput(&error);
+  ASSERT_TRUE(device) << error;
+  struct Case {
+    const char* path;
+    AudioClip::Format format;
+    float shortestSeconds;
+  };
+  const Case cases[] = {
+      {"Sounds/Game/music", AudioClip::Format::OggVorbis, 90.0f},
+      {"Sounds/Bgm/bg1", AudioClip::Format::OggVorbis, 90.0f},
+      {"Sounds/Game/button", AudioClip::Format::Wav, 0.05f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto clip = Resources::Cache().Load<AudioClip>(c.path, &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->format, c.format);
+    EXPECT_GE(clip->GetLength(), c.shortestSeconds);
+    // A clip SDL_mixer cannot decode gets no voice.
+    const VoiceId looped = device->Play(clip, {1, 1, true, false}, nullptr);
+    EXPECT_NE(looped, 0u);
+    EXPECT_TRUE(device->IsAlive(looped));
+    device->Stop(looped);
+    EXPECT_FALSE(device->IsAlive(looped));
+  }
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 #include "tools/synth/recipes.h"
@@ -49,7 +53,8 @@ TEST_F(SynthCommandTest, ListNamesEveryClip) {
 }
 
 TEST_F(SynthCommandTest, OnlyWritesTheNamedClipsAsTheirRecipesRenderThem) {
-  const Outcome run = Synth("--out " + folder.string() + " --only Game/button --only Sfx/sfx_button_tap --summary");
+  const Outcome run =
+      Synth("--out " + folder.string() + " --only Game/button --only Sfx/sfx_button_tap --only Game/win --summary");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("Game/button"), std::string::npos) << run.output;
   const std::vector<ClipRecipe> clips = GameClips();
@@ -59,7 +64,16 @@ TEST_F(SynthCommandTest, OnlyWritesTheNamedClipsAsTheirRecipesRenderThem) {
     ASSERT_TRUE(read.ok()) << read.error;
     EXPECT_EQ(read.wav.samples, ToPcm16(RenderClip(*FindClip(clips, path))));
   }
+  // A compressed clip is written as .ogg, byte for byte what its recipe encodes to.
+  const ClipRecipe& win = *FindClip(clips, "Game/win");
+  ASSERT_EQ(win.format, FileFormat::OggVorbis);
+  std::ifstream file(folder / "Game" / "win.ogg", std::ios::binary);
+  ASSERT_TRUE(file);
+  const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, EncodeClip(win, RenderClip(win)));
   EXPECT_FALSE(std::filesystem::exists(folder / "Game" / "win.wav"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "Game" / "lose.ogg"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "Game" / "lose.wav"));
 }
 
 TEST_F(SynthCommandTest, BadRequestsFailWithAOneLineReason) {

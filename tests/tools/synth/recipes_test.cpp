@@ -8,6 +8,7 @@
 #include <numbers>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tools/synth/analysis.h"
 #include "tools/synth/recipes.h"
@@ -77,7 +78,7 @@ TEST(RecipesTest, EveryClipHasOneDistinctPathAndADescription) {
 TEST(RecipesTest, RenderingTwiceGivesTheSameFileByteForByte) {
   for (const ClipRecipe& clip : EffectClips()) {
     SCOPED_TRACE(clip.path);
-    EXPECT_EQ(EncodeWav(RenderClip(clip)), EncodeWav(RenderClip(clip)));
+    EXPECT_EQ(EncodeClip(clip, RenderClip(clip)), EncodeClip(clip, RenderClip(clip)));
   }
 }
 
@@ -131,27 +132,35 @@ TEST(RecipesTest, EndPanelsResolveOnMajorAndMinorChords) {
 }
 
 TEST(RecipesTest, MusicIsWrittenInItsKey) {
+  // A wrong note is a typo in the score. The game's bridge borrows A flat and B flat (F minor
+  // and B flat major chords) on purpose, and only there.
   struct Case {
     const char* path;
     std::array<int, 7> scale;  // pitch classes, 0 is C
+    std::vector<int> borrowed;
+    double borrowedFrom, borrowedTo;  // beats
   };
-  const Case cases[] = {{"Game/music", {0, 2, 4, 5, 7, 9, 11}},  // C major
-                        {"Bgm/bg1", {5, 7, 9, 10, 0, 2, 4}}};    // F major
+  const Case cases[] = {{"Game/music", {0, 2, 4, 5, 7, 9, 11}, {8, 10}, 128.0, 160.0},  // C major
+                        {"Bgm/bg1", {5, 7, 9, 10, 0, 2, 4}, {}, 0.0, 0.0}};             // F major
   const std::vector<ClipRecipe> clips = MusicClips();
   for (const Case& c : cases) {
     const ClipRecipe* clip = FindClip(clips, c.path);
     ASSERT_NE(clip, nullptr) << c.path;
-    int pitched = 0;
+    int pitched = 0, borrowed = 0;
     for (const Track& track : clip->arrangement.tracks) {
       if (track.holdSeconds > 0.0) continue;  // drum hits have no key
       for (const Note& note : track.notes) {
         const int pc = static_cast<int>(std::lround(note.midi)) % 12;
-        EXPECT_NE(std::find(c.scale.begin(), c.scale.end(), pc), c.scale.end())
-            << c.path << ", track " << track.name << ": MIDI " << note.midi << " at beat " << note.beat;
         ++pitched;
+        if (std::find(c.scale.begin(), c.scale.end(), pc) != c.scale.end()) continue;
+        const bool lent = std::find(c.borrowed.begin(), c.borrowed.end(), pc) != c.borrowed.end() &&
+                          note.beat >= c.borrowedFrom && note.beat < c.borrowedTo;
+        EXPECT_TRUE(lent) << c.path << ", track " << track.name << ": MIDI " << note.midi << " at beat " << note.beat;
+        ++borrowed;
       }
     }
     EXPECT_GT(pitched, 100) << c.path;
+    EXPECT_LT(borrowed * 20, pitched) << c.path << ": colour, not a change of key";
   }
 }
 
