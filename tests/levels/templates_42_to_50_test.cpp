@@ -97,7 +97,7 @@ struct ShortWay {
 };
 
 // Each of these reaches the real reward and lets go there, yet loses on the way home: the
-// rope's corners bring home too few rewards, or the wrong one.
+// rope's corners (and the way home along them) bring home too few rewards, or one too many.
 TEST_F(Templates42To50Test, TheObviousWayToTheRewardBringsTheWrongCountHome) {
   const ShortWay cases[] = {
       {44, "up the right of the piano: the key comes, the teddy by the drum stays", {{2.75f, -2.0f}, {2.75f, 2.3f}, {0.5f, 2.8f}}, 2},
@@ -105,7 +105,11 @@ TEST_F(Templates42To50Test, TheObviousWayToTheRewardBringsTheWrongCountHome) {
        "up the left of the drum and the piano: the teddy comes, the key at the piano's foot stays",
        {{-2.75f, -2.6f}, {-2.7f, 2.3f}, {0.5f, 2.8f}},
        2},
-      {47, "straight to the cake: the ice cream on the fridge stays", {{2.05f, -2.6f}, {2.05f, -1.3f}}, 1},
+      {47, "up the right of the bench: the teddy on its far corner stays", {{2.8f, -3.7f}, {2.8f, 2.2f}, {1.2f, 2.75f}}, 1},
+      {47,
+       "between the ball and the bench: the rope's corner under the bench brings the rotten apple too",
+       {{-0.95f, -2.6f}, {-0.95f, 1.6f}, {-0.3f, 2.6f}, {1.2f, 2.75f}},
+       3},
       {50, "round the piano's right end only, not down the far side", {{1.6f, -2.6f}, {1.6f, 2.6f}, {-2.15f, 2.3f}}, 0},
   };
   for (const ShortWay& c : cases) {
