@@ -152,7 +152,7 @@ struct LongWay {
 // Short ropes: the open way round is thrown away before it reaches the reward.
 TEST_F(Templates42To50Test, TheOpenWayRoundIsThrownAwayOnAShortRope) {
   const LongWay cases[] = {
-      {43, "round the cabinet's open end and back over its top", {{2.8f, -1.0f}, {2.8f, 2.2f}, {-0.75f, 2.85f}}},
+      {43, "round the cabinet's open end and back over its top", {{2.95f, -1.0f}, {2.95f, 2.2f}, {0.5f, 2.9f}}},
       {46, "round the chest's open end and over the loose crate", {{2.9f, -1.6f}, {2.9f, 0.6f}, {-1.9f, 2.5f}}},
   };
   for (const LongWay& c : cases) {
@@ -214,6 +214,27 @@ TEST_F(Templates42To50Test, TheTimedGapsOnlyLetTheHandThroughWhileTheyAreOff) {
       EXPECT_EQ(hand().animLose, c.kind) << c.what;
     }
   }
+}
+
+// Through the living room's gap the rope runs along the cabinet's side, clear of the static:
+// a player who waits at the phone while the picture comes back keeps the rope and still wins.
+TEST_F(Templates42To50Test, TheRopeThroughTheStaticsGapKeepsClearOfItWhenItReturns) {
+  Play(43);
+  Sweep(Hint());
+  ASSERT_TRUE(hand().isWinZone);
+  const int pieces = hand().CountRopePieces();
+  platform::GameObject* staticSparks = LevelObject("Static");
+  ASSERT_TRUE(staticSparks);
+  bool cameBack = false;
+  for (int frame = 0; frame < 150; ++frame) {
+    Step();
+    cameBack = cameBack || staticSparks->IsActiveSelf();
+    ASSERT_GE(hand().CountRopePieces(), pieces - 2) << "the rope was thrown away at frame " << frame;
+    ASSERT_FALSE(hand().isLose);
+  }
+  EXPECT_TRUE(cameBack) << "the static never came back while the hand waited";
+  FinishLevel();
+  EXPECT_TRUE(Won());
 }
 
 struct Blocked {
