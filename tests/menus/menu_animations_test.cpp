@@ -2,9 +2,11 @@
 // logo, level label, play and settings buttons and waving hand, the level list's slots, the
 // shop's hand slots and the rating popup's stars each start hidden, come in (in turn, where
 // their delays differ) to their shown pose as their screen opens, and snap hidden on
-// Hide(true); a button takes touches only while shown, and the menus still work.
+// Hide(true); the rating's Rate button pulses while it is open; a button takes touches only
+// while shown, and the menus still work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,32 @@ TEST_F(MenuAnimationsTest, TheRatingStarsComeInOneAfterAnother) {
   StepSeconds(1);
   Click("Star2");
   EXPECT_EQ(rating->GetStars(), 2);
+}
+
+TEST_F(MenuAnimationsTest, TheRateButtonPulsesWhileTheRatingIsOpen) {
+  Load("Taptoplay");
+  MenuController::instance.Get()->ShowRating();
+  Step(2);
+  GameObject* rate = GameObject::Find("BtnRate");
+  ASSERT_NE(rate, nullptr);
+  auto* pulse = rate->GetComponent<KelAnimationPScaleLoop>();
+  ASSERT_NE(pulse, nullptr);
+  EXPECT_TRUE(pulse->isAnimate);
+  EXPECT_TRUE(rate->GetComponent<platform::Button>()->targetGraphic->raycastTarget);
+  float largest = 0;
+  for (int i = 0; i < 90; ++i) {
+    Step();
+    largest = std::max(largest, ScaleOf(rate));
+  }
+  EXPECT_GT(largest, 1.1f);  // one pulse came within the second and a half
+  rate->GetComponent<KelObject>()->Hide(true);
+  EXPECT_FALSE(pulse->isAnimate);
+  EXPECT_FALSE(rate->GetComponent<platform::Button>()->targetGraphic->raycastTarget);
+  // Closing the popup stops the pulse; opening it again starts it.
+  MenuController::instance.Get()->ratePanel->CloseMe();
+  MenuController::instance.Get()->ShowRating();
+  Step(2);
+  EXPECT_TRUE(pulse->isAnimate);
 }
 
 }  // namespace
