@@ -16,10 +16,11 @@ declare -A corpora=(
   [prefab]="$root/assets/Levels $root/assets/Persistent $root/assets/Scenes"
   [input_script]="$root/scripts"
   [device_profile]="$root/assets/Devices"
+  [animation_clip]="$root/assets/Animations"
 )
 
 status=0
-for target in save_record preferences level_catalogue prefab input_script device_profile; do
+for target in save_record preferences level_catalogue prefab input_script device_profile animation_clip; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus" "$build/crashes/$target"
   echo "fuzz: $target for ${seconds}s"

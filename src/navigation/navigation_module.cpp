@@ -3,6 +3,7 @@
 #include "navigation/controller.h"
 #include "navigation/manager_object.h"
 #include "navigation/scene_animation.h"
+#include "navigation/scene_legacy_animation.h"
 #include "navigation/tab_bar.h"
 #include "navigation/tab_button.h"
 #include "navigation/tab_controller.h"
@@ -58,6 +59,7 @@ platform::GameObject* BuildManagerObject(platform::Transform* parent) {
 void RegisterNavigationComponents(platform::ComponentRegistry& registry) {
   registry.Add<Controller>("Controller");
   registry.Add<SceneDefaultAnimation>("SceneDefaultAnimation");
+  registry.Add<SceneLegacyAnimation>("SceneLegacyAnimation");
   registry.Add<ManagerObject>("ManagerObject");
   registry.Add<CameraDestroyer>("CameraDestroyer");
   registry.Add<DontChangeCanvasCamera>("DontChangeCanvasCamera");

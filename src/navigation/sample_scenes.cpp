@@ -1,13 +1,16 @@
 // The sample screens' scenes, drawn in the game's flat style: a warm background, rounded
 // panels and bold labelled buttons. Each screen's root carries its controller, a canvas and
-// the panel that its SceneDefaultAnimation moves.
+// the panel that its screen animation moves: a SceneDefaultAnimation, or for the pop-up a
+// SceneLegacyAnimation playing the clips of "Animations/DPopupShow" and "DPopupHide".
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "audio/audio_manager.h"
 #include "navigation/manager.h"
 #include "navigation/sample_controllers.h"
 #include "navigation/scene_animation.h"
+#include "navigation/scene_legacy_animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/resources.h"
@@ -16,6 +19,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
+#include "platform/ui/clip_animation.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -86,9 +90,11 @@ void AddButton(const std::string& text, Transform* parent, Vector2 position, Col
   Label(text, go->GetTransform(), {540, 140}, {0, 0}, 56, kWhite);
 }
 
-// The screen's root with its controller, canvas and animated panel; returns the panel.
+// The screen's root with its controller, canvas and animated panel; returns the panel. A
+// screen without a `type` gets its animation from UseClips.
 template <class C>
-GameObject* MakeScreen(const std::string& name, C*& controller, Type type, Color background, bool fullPanel) {
+GameObject* MakeScreen(const std::string& name, C*& controller, std::optional<Type> type, Color background,
+                       bool fullPanel) {
   GameObject* root = GameObject::CreateWith<RectTransform>(name);
   controller = root->AddComponent<C>();
   GameObject* canvasObject = GameObject::CreateWith<RectTransform>("Canvas", root->GetTransform());
@@ -104,11 +110,23 @@ GameObject* MakeScreen(const std::string& name, C*& controller, Type type, Color
   } else {
     Panel(panel, background);
   }
+  if (!type) return panel;
   auto* animation = panel->AddComponent<SceneDefaultAnimation>();
-  animation->m_AnimationType = type;
+  animation->m_AnimationType = *type;
   animation->m_Controller = controller;
   controller->Animation = animation;
   return panel;
+}
+
+// Animates a screen's panel with the clips at the resource paths `show` and `hide`.
+void UseClips(GameObject* panel, Controller* controller, const std::string& show, const std::string& hide) {
+  auto* player = panel->AddComponent<ClipAnimation>();
+  for (const std::string& path : {show, hide}) {
+    if (auto clip = Resources::Load<AnimationClip>(path)) player->clips.push_back(clip);
+  }
+  auto* animation = panel->AddComponent<SceneLegacyAnimation>();
+  animation->m_Controller = controller;
+  controller->Animation = animation;
 }
 
 template <class C>
@@ -160,8 +178,10 @@ void BuildTop() {
 
 void BuildPopup() {
   DPopupController* c = nullptr;
-  GameObject* panel = MakeScreen("DPopup", c, Type::Scale, kWhite, false);
-  Label("DPopup", panel->GetTransform(), {800, 120}, {0, 250}, 72, kCoral);
+  GameObject* panel = MakeScreen("DPopup", c, std::nullopt, kWhite, false);
+  Label("DPopup", panel->GetTransform(), {800, 120}, {0, 250}, 72, kCoral)->GetGameObject()->SetName("Title");
+  // The panel springs up and its title pops after it; closing shrinks and fades it.
+  UseClips(panel, c, "Animations/DPopupShow", "Animations/DPopupHide");
   c->m_Text = Label("", panel->GetTransform(), {800, 120}, {0, 80}, 64, kInk);
   AddButton("Close", panel->GetTransform(), {0, -200}, kCoral, [] { Manager::Close(); });
 }

@@ -4,6 +4,7 @@
 #include "ui_animation/animator_flags.h"
 #include "ui_animation/kel_animation_kinds.h"
 #include "ui_animation/kel_object.h"
+#include "ui_animation/kel_show_on_enable.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void RegisterUiAnimationComponents(platform::ComponentRegistry& registry) {
       .Method("Show", &KelObject::Show)
       .Method("Shake", &KelObject::Shake)
       .Method("PunchScale", &KelObject::PunchScale);
+  registry.Add<KelShowOnEnable>("KelShowOnEnable");
   registry.Add<AnimatorFlags>("AnimatorFlags");
   registry.Add<KelAnimationFade>("KelAnimationFade");
   registry.Add<KelAnimationMove>("KelAnimationMove");

@@ -7,7 +7,7 @@ class ComponentRegistry;
 
 namespace game {
 
-/// Registers KelObject, every KelAnimation kind and AnimatorFlags.
+/// Registers KelObject, every KelAnimation kind, KelShowOnEnable and AnimatorFlags.
 void RegisterUiAnimationComponents(platform::ComponentRegistry& registry);
 
 }  // namespace game

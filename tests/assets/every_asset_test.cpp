@@ -24,6 +24,7 @@
 #include "platform/services/local_remote_config.h"
 #include "platform/services/services_settings.h"
 #include "platform/skeleton/skeleton_data.h"
+#include "platform/ui/clip_animation.h"
 
 using namespace platform;
 
@@ -67,6 +68,8 @@ TEST(EveryAssetTest, EveryFileLoadsAsWhatItIs) {
       ok = static_cast<bool>(Resources::Cache().Load<Material>(path, &error));
     } else if (StartsWith(path, "Skeletons/") && ext == ".json") {
       ok = static_cast<bool>(Resources::Cache().Load<SkeletonData>(path, &error));
+    } else if (StartsWith(path, "Animations/")) {
+      ok = static_cast<bool>(Resources::Cache().Load<AnimationClip>(path, &error));
     } else if (StartsWith(path, "Localization/") || StartsWith(path, "TextAsset/")) {
       ok = static_cast<bool>(Resources::Cache().Load<TextAsset>(path, &error));  // read by their own loaders' tests
     } else if (path == "Services/services") {
@@ -91,7 +94,7 @@ TEST(EveryAssetTest, EveryFileLoadsAsWhatItIs) {
   Log::SetConsoleOutput(true);
   // The walk really reached every kind of folder.
   for (const char* sentinel : {"Levels/Level1", "Levels/Parts/Hand", "Sounds/Game/music", "SpriteHand/hand19",
-                               "Skeletons/Kid/Kid", "Materials/RopeLite", "Scenes/GamePlay"}) {
+                               "Skeletons/Kid/Kid", "Materials/RopeLite", "Scenes/GamePlay", "Animations/DPopupShow"}) {
     EXPECT_TRUE(loaded.count(sentinel)) << sentinel;
   }
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/cell_view.h"
+#include "platform/ui/clip_animation.h"
 #include "platform/ui/event_system_component.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_caret.h"
@@ -42,6 +43,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Add<PagedScrollView>("PagedScrollView");
   registry.Add<EventSystemComponent>("EventSystem");
   registry.Add<TweenAnimation>("TweenAnimation");
+  registry.Add<ClipAnimation>("ClipAnimation");
 }
 
 }  // namespace platform
