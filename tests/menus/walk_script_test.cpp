@@ -16,6 +16,8 @@ std::string ConsoleOfWalk() {
   o.mode = game::AppOptions::Mode::Headless;
   o.frames = 2520;
   o.inputFile = std::string(REELHAND_SOURCE_DIR) + "/scripts/new-player-walk.txt";
+  // Its taps are placed around the banner and native panels, so every ad fills, as the demo plays it.
+  o.ads = "fill";
   o.verbose = true;
   platform::Log::SetConsoleOutput(true);
   testing::internal::CaptureStderr();
