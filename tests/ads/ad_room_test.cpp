@@ -48,9 +48,11 @@ struct DeviceCase {
   const char* profile;  // a shipped file under assets/Devices
 };
 
-const DeviceCase kDevices[] = {
-    {1080, 1920, "phone"}, {1080, 2400, "phone"}, {1080, 2340, "phone_cutout"}, {1080, 1920, "phone_cutout"},
-    {1536, 2048, "tablet"}};
+const DeviceCase kDevices[] = {{1080, 1920, "phone"},
+                               {1080, 2400, "phone"},
+                               {1080, 2340, "phone_cutout"},
+                               {1080, 1920, "phone_cutout"},
+                               {1536, 2048, "tablet"}};
 
 std::string Name(const DeviceCase& d) {
   return std::to_string(d.width) + "x" + std::to_string(d.height) + " " + d.profile;
@@ -266,8 +268,8 @@ TEST_P(AdRoomTest, WithoutABannerTheTopRowKeepsItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, AdRoomTest, ::testing::ValuesIn(kDevices),
                          [](const ::testing::TestParamInfo<DeviceCase>& device) {
-                           return std::to_string(device.param.width) + "x" + std::to_string(device.param.height) +
-                                  "_" + device.param.profile;
+                           return std::to_string(device.param.width) + "x" + std::to_string(device.param.height) + "_" +
+                                  device.param.profile;
                          });
 
 }  // namespace
