@@ -289,7 +289,10 @@ void HouseAdNetwork::DisplayBanner() {
   overlay_->ShowBanner(bannerAd_, bannerCollapsible_, static_cast<float>(bannerSize_.height));
   if (bannerCollapsible_ && banner_.opened) banner_.opened();
   bannerCollapsible_ = false;  // the expanded view comes once per collapsible request
-  if (banner_.paid) banner_.paid(settings_.bannerRevenueMicros);
+  // The revenue of the impression follows it, as a real view reports it after showing.
+  platform::MainThreadQueue::Main().Post([this] {
+    if (banner_.paid) banner_.paid(settings_.bannerRevenueMicros);
+  });
 }
 
 void HouseAdNetwork::CollapseBanner() {

@@ -139,6 +139,7 @@ TEST_F(HouseAdNetworkTest, BannerAndNativeFillApartFromTheFullScreenAds) {
     network->LoadBanner(AdRequest{});
     engine().StepSeconds(1.1f);
     network->ShowBanner();
+    engine().StepFrames(1);  // the revenue follows the impression
     EXPECT_EQ(paid, c.bannerLoads ? 1 : 0);
   }
 }
