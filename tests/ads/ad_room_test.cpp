@@ -254,6 +254,31 @@ TEST_P(AdRoomTest, TheEndPanelLaysItsButtonsOutAboveTheNativeSlot) {
   }
 }
 
+// Expanded, the banner lies over the top of the screen only with its collapse button in view
+// and pressable, and never reaches the bottom row the player plays with.
+TEST_P(AdRoomTest, TheExpandedBannerShowsItsCollapseButtonAndLeavesTheBottomRowFree) {
+  LoadLevel(0, 45);
+  for (int frame = 0; frame < 120 && !overlay->bannerExpanded->IsActiveSelf(); ++frame) Step();
+  ASSERT_TRUE(overlay->bannerExpanded->IsActiveInHierarchy());
+  EXPECT_NEAR(game::AppOpenAdManager::BannerRoomPixels(), game::Banner::GetBannerHeight(), 0.5f)
+      << "the room stays the collapsed banner's";
+  const Rect expanded = ScreenBox(*overlay->bannerExpanded.Get());
+  EXPECT_NEAR(expanded.yMax(), BannerBox().y, 1.0f) << "it hangs from the collapsed strip";
+  Transform* collapse = overlay->bannerExpanded->GetTransform()->Find("BtnCollapse");
+  ASSERT_TRUE(collapse);
+  const Rect button = ScreenBox(*collapse->GetGameObject());
+  EXPECT_TRUE(button.x >= 0 && button.xMax() <= Screen::GetWidth() && button.y >= 0 &&
+              button.yMax() <= Screen::GetHeight())
+      << "the collapse button is on the screen";
+  for (const char* name : {"BtnHint", "Ring"}) {
+    EXPECT_FALSE(expanded.Overlaps(ScreenBox(*GameObject::Find(name)))) << name << " is under the expanded banner";
+  }
+  collapse->GetGameObject()->GetComponent<Button>()->Press();
+  Step();
+  EXPECT_FALSE(overlay->bannerExpanded->IsActiveSelf());
+  EXPECT_TRUE(overlay->banner->IsActiveSelf()) << "collapsed, not gone";
+}
+
 // A banner that is not up takes no room: the top row goes back where the screen puts it.
 TEST_P(AdRoomTest, WithoutABannerTheTopRowKeepsItsPlace) {
   LoadLevel(0, 45);
