@@ -11,4 +11,4 @@ out="out/demo"
 echo "No display found: playing a short headless demo instead; screenshots go to $out/"
 mkdir -p "$out"
 rm -f "$out"/frame_*.png
-exec "$build/reelhand" --headless --frames 2520 --input scripts/new-player-walk.txt --screenshot-every 30 --out "$out"
+exec "$build/reelhand" --headless --frames 2520 --input scripts/new-player-walk.txt --ads fill --screenshot-every 30 --out "$out"

@@ -1,5 +1,6 @@
 #include "ads/ads_module.h"
 
+#include "ads/ad_room.h"
 #include "ads/app_open_ad_manager.h"
 #include "ads/gdpr_script.h"
 #include "ads/house_ad_overlay.h"
@@ -8,6 +9,7 @@
 namespace game {
 
 void RegisterAdsComponents(platform::ComponentRegistry& registry) {
+  registry.Add<AdRoom>("AdRoom");
   registry.Add<AppOpenAdManager>("AppOpenAdManager");
   registry.Add<GDPRScript>("GDPRScript");
   registry.Add<HouseAdOverlay>("HouseAdOverlay");

@@ -4,6 +4,7 @@
 
 #include "analytics/my_firebase.h"
 #include "data/data_param.h"
+#include "navigation/banner.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -331,6 +332,11 @@ void AppOpenAdManager::OnBannerCollapsed() {
 }
 
 double AppOpenAdManager::BannerRevenueValue(std::int64_t micros) { return MyFirebase::RevenueValue(micros); }
+
+float AppOpenAdManager::BannerRoomPixels() {
+  const AppOpenAdManager* manager = Get();
+  return manager && manager->bannerOK ? Banner::GetBannerHeight() : 0.0f;
+}
 
 void AppOpenAdManager::OnBannerPaid(std::int64_t micros) { MyFirebase::BannerRevenueEvent(micros); }
 

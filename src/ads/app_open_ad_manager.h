@@ -127,6 +127,9 @@ class AppOpenAdManager : public platform::Component {
 
   /// The "ad_impression" value of a banner revenue: micro-units times 1e-6 in single precision.
   static double BannerRevenueValue(std::int64_t micros);
+  /// Pixels the collapsed banner takes at the top of the screen while the manager shows it, 0
+  /// otherwise; the screens keep that much room free above their own top row (AdRoom).
+  static float BannerRoomPixels();
   /// The parking place of the native panels: the first child of the manager's object.
   platform::Transform* NativeParking() const;
 

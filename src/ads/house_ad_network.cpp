@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/house_ad_overlay.h"
+#include "navigation/banner.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/main_thread_queue.h"
@@ -223,7 +224,11 @@ void HouseAdNetwork::Tick(float realSeconds) {
       } else {
         bannerAd_ = PickAd();
         bannerFilled_ = true;
+        const bool wasVisible = bannerVisible_;
         if (banner_.loaded) banner_.loaded();
+        // A view already on screen shows its new ad at once, expanded again for a collapsible
+        // request, as a real banner view does.
+        if (wasVisible && bannerVisible_) DisplayBanner();
       }
     }
   }
@@ -255,11 +260,13 @@ void HouseAdNetwork::Initialize(std::function<void(const std::string&)> done) {
 }
 
 platform::AdSize HouseAdNetwork::AnchoredAdaptiveSize(int screenWidth) {
-  return {screenWidth, std::max(50, screenWidth / 7)};
+  // The device's own banner height, the one the screens keep free for it.
+  return {screenWidth, static_cast<int>(Banner::GetBannerHeight())};
 }
 
-void HouseAdNetwork::CreateBanner(const std::string&, platform::AdSize, platform::BannerListener listener) {
+void HouseAdNetwork::CreateBanner(const std::string&, platform::AdSize size, platform::BannerListener listener) {
   banner_ = std::move(listener);
+  bannerSize_ = size;
   bannerExists_ = true;
 }
 
@@ -274,10 +281,18 @@ void HouseAdNetwork::LoadBanner(const platform::AdRequest& request) {
 void HouseAdNetwork::ShowBanner() {
   // A view that never received an ad shows nothing and earns nothing, as a real banner view.
   if (!bannerExists_ || !bannerFilled_ || !overlay_) return;
-  overlay_->ShowBanner(bannerAd_, bannerCollapsible_);
+  bannerVisible_ = true;
+  DisplayBanner();
+}
+
+void HouseAdNetwork::DisplayBanner() {
+  overlay_->ShowBanner(bannerAd_, bannerCollapsible_, static_cast<float>(bannerSize_.height));
   if (bannerCollapsible_ && banner_.opened) banner_.opened();
   bannerCollapsible_ = false;  // the expanded view comes once per collapsible request
-  if (banner_.paid) banner_.paid(settings_.bannerRevenueMicros);
+  // The revenue of the impression follows it, as a real view reports it after showing.
+  platform::MainThreadQueue::Main().Post([this] {
+    if (banner_.paid) banner_.paid(settings_.bannerRevenueMicros);
+  });
 }
 
 void HouseAdNetwork::CollapseBanner() {
@@ -285,6 +300,7 @@ void HouseAdNetwork::CollapseBanner() {
 }
 
 void HouseAdNetwork::HideBanner() {
+  bannerVisible_ = false;
   if (overlay_) overlay_->HideBanner();
 }
 

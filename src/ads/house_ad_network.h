@@ -37,8 +37,7 @@ struct HouseAd {
 struct HouseAdSettings {
   float latencySeconds = 1.5f;
   float fillRate = 1.0f;
-  /// Fill rates of the collapsible banner and the native panels, apart from the full-screen ads:
-  /// a build whose screens keep no room for them ships these at 0.
+  /// Fill rates of the collapsible banner and the native panels, apart from the full-screen ads.
   float bannerFillRate = 1.0f;
   float nativeFillRate = 1.0f;
   float loadFailureRate = 0.0f;
@@ -117,6 +116,7 @@ class HouseAdNetwork : public platform::MediationSdkService, public platform::Ad
   };
   double ExpiryHours(platform::AdFormat format) const;
   void Deliver(platform::AdFormat format, platform::AdNotification kind, std::string error = {});
+  void DisplayBanner();
   bool Roll(float chance);
 
   HouseAdSettings settings_;
@@ -135,6 +135,8 @@ class HouseAdNetwork : public platform::MediationSdkService, public platform::Ad
   bool bannerLoading_ = false;
   float bannerRemaining_ = 0;
   bool bannerCollapsible_ = false;
+  bool bannerVisible_ = false;  // the manager has the view on screen
+  platform::AdSize bannerSize_;
   platform::BannerListener banner_;
   HouseAd bannerAd_;
   std::map<int, PendingNative> natives_;

@@ -9,8 +9,11 @@
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_geometry.h"
 
 namespace game {
 
@@ -18,6 +21,8 @@ using platform::Log;
 
 namespace {
 platform::Ref<HouseAdOverlay> current;
+// Where the banner's icon starts from the left edge, in the overlay's units.
+constexpr float kBannerIconLeft = 25.0f;
 
 std::shared_ptr<platform::Sprite> Art(const std::string& path) {
   if (path.empty()) return nullptr;
@@ -87,8 +92,35 @@ void HouseAdOverlay::BtnAdClick() {
   if (network_) network_->Click(target_);
 }
 
-void HouseAdOverlay::ShowBanner(const HouseAd& ad, bool collapsible) {
+void HouseAdOverlay::ShowBanner(const HouseAd& ad, bool collapsible, float heightPixels) {
   bannerTarget_ = ad.target;
+  // The strip is exactly as tall as the device's banner, which is the room the screens keep.
+  if (platform::GameObject* b = banner.Get(); b && heightPixels > 0) {
+    if (auto* rect = dynamic_cast<platform::RectTransform*>(b->GetTransform())) {
+      const platform::Canvas* canvas = platform::FindCanvasOf(*rect);
+      const float units = heightPixels / (canvas && canvas->GetScaleFactor() > 0 ? canvas->GetScaleFactor() : 1.0f);
+      rect->SetSizeDelta({rect->GetSizeDelta().x, units});
+      const float iconSide = units * 0.8f;
+      if (platform::Image* icon = bannerArt.Get()) {
+        if (auto* iconRect = dynamic_cast<platform::RectTransform*>(icon->GetTransform())) {
+          iconRect->SetSizeDelta({iconSide, iconSide});
+        }
+      }
+      // The line starts right of the icon and stops short of the ad mark.
+      if (platform::Text* text = bannerText.Get()) {
+        if (auto* textRect = dynamic_cast<platform::RectTransform*>(text->GetTransform())) {
+          const float left = kBannerIconLeft + iconSide + 30.0f;
+          textRect->SetOffsetMin({left, textRect->GetOffsetMin().y});
+          textRect->SetOffsetMax({-80.0f, textRect->GetOffsetMax().y});
+        }
+      }
+      if (platform::GameObject* e = bannerExpanded.Get()) {
+        if (auto* expandedRect = dynamic_cast<platform::RectTransform*>(e->GetTransform())) {
+          expandedRect->SetAnchoredPosition({expandedRect->GetAnchoredPosition().x, -units});
+        }
+      }
+    }
+  }
   if (platform::Image* image = bannerArt.Get()) image->sprite = Art(ad.icon);
   if (platform::Text* text = bannerText.Get()) text->SetText(ad.headline + " - " + ad.callToAction);
   if (platform::Image* image = bannerExpandedArt.Get()) image->sprite = Art(ad.art);

@@ -48,8 +48,9 @@ class HouseAdOverlay : public platform::Component {
 
   /// Covers the screen with `ad`; the close button appears after `closeAfter` seconds.
   void ShowFullScreen(const HouseAd& ad, float closeAfter, bool rewarded);
-  /// Shows the banner with `ad` (expanded first when `collapsible`), or hides it.
-  void ShowBanner(const HouseAd& ad, bool collapsible);
+  /// Shows the banner with `ad` across the top, `heightPixels` tall (expanded below it first
+  /// when `collapsible`).
+  void ShowBanner(const HouseAd& ad, bool collapsible, float heightPixels);
   void HideBanner();
   /// Shows the consent form; `chosen` gets true for "consent".
   void ShowConsent(std::function<void(bool consent)> chosen);

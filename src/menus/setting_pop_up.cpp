@@ -1,5 +1,6 @@
 #include "menus/setting_pop_up.h"
 
+#include "ads/gdpr_script.h"
 #include "audio/haptic_manager.h"
 #include "audio/music_controller.h"
 #include "bases/base_hooks.h"
@@ -14,6 +15,7 @@
 #include "platform/render/sprite.h"
 #include "platform/services/url_opener.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace game {
@@ -28,6 +30,10 @@ void Switch(const Ref<GameObject>& on, const Ref<GameObject>& off, bool isOff) {
 }
 
 void Click() { BaseHooks::Call(BaseHooks::playButtonSound); }
+
+// Where the channel button sits alone in its row, and beside the privacy options.
+constexpr float kChannelAloneX = 0;
+constexpr float kChannelBesideX = -300;
 
 }  // namespace
 
@@ -55,6 +61,7 @@ void SettingPopUp::DisplaySetting() {
 void SettingPopUp::OpenMe1() {
   PopupProperties::OpenMe1();
   DisplaySetting();
+  DisplayPrivacyOptions();
   const std::string current = LocalizationManager::Get().GetCurrentLanguage();
   for (size_t i = 0; i < languageName.size(); ++i) {
     if (i < languageIcon.size() && languageIcon[i] && i < laguageS.size()) languageIcon[i]->sprite = laguageS[i];
@@ -149,6 +156,21 @@ void SettingPopUp::BtnChannel() {
   Browser::OpenURL(kChannelUrl);
 }
 
+void SettingPopUp::DisplayPrivacyOptions() {
+  const bool shown = GDPRScript::PrivacyOptionsRequired();
+  if (privacyOptions) privacyOptions->SetActive(shown);
+  if (channel) {
+    if (auto* place = dynamic_cast<RectTransform*>(channel->GetTransform())) {
+      place->SetAnchoredPosition({shown ? kChannelBesideX : kChannelAloneX, place->GetAnchoredPosition().y});
+    }
+  }
+}
+
+void SettingPopUp::BtnPrivacyOptions() {
+  Click();
+  GDPRScript::ShowPrivacyOptionsForm();
+}
+
 void SettingPopUp::Reflect(TypeBuilder<SettingPopUp>& t) {
   t.Base<PopupProperties>()
       .Field("onMusic", &SettingPopUp::onMusic)
@@ -164,6 +186,8 @@ void SettingPopUp::Reflect(TypeBuilder<SettingPopUp>& t) {
       .Field("languageIcon", &SettingPopUp::languageIcon)
       .Field("languageSelect", &SettingPopUp::languageSelect)
       .Field("multiLanguagePanel", &SettingPopUp::multiLanguagePanel)
+      .Field("channel", &SettingPopUp::channel)
+      .Field("privacyOptions", &SettingPopUp::privacyOptions)
       .Method("CloseMe", &SettingPopUp::CloseMe)
       .Method("BtnMusic", &SettingPopUp::BtnMusic)
       .Method("BtnSound", &SettingPopUp::BtnSound)
@@ -172,7 +196,8 @@ void SettingPopUp::Reflect(TypeBuilder<SettingPopUp>& t) {
       .Method("ClickLanguage", &SettingPopUp::ClickLanguage)
       .Method("SelectLanguageBtn", &SettingPopUp::SelectLanguageBtn)
       .Method("BtnCloseMultiLanguage", &SettingPopUp::BtnCloseMultiLanguage)
-      .Method("BtnChannel", &SettingPopUp::BtnChannel);
+      .Method("BtnChannel", &SettingPopUp::BtnChannel)
+      .Method("BtnPrivacyOptions", &SettingPopUp::BtnPrivacyOptions);
 }
 
 }  // namespace game

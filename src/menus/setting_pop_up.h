@@ -1,6 +1,7 @@
 #pragma once
 // The menu's settings popup: music, sound and vibration switches, the language (a list popup
-// inside it, applied on confirm) and the link to the maker's video channel. It grows in and
+// inside it, applied on confirm), the link to the maker's video channel and, where the player
+// was asked for consent, the privacy options that bring the consent form back. It grows in and
 // shrinks out; MultiLanguagePopup is the language list.
 
 #include <memory>
@@ -50,6 +51,10 @@ class SettingPopUp : public PopupProperties {
   platform::Ref<platform::GameObject> languageSelect;
   /// The language list popup.
   platform::Ref<MultiLanguagePopup> multiLanguagePanel;
+  /// The channel button; it moves aside when the privacy options share its row.
+  platform::Ref<platform::GameObject> channel;
+  /// The privacy options entry, shown only where consent was asked for.
+  platform::Ref<platform::GameObject> privacyOptions;
 
   /// Switch icons from the player record, and the current language's name.
   void DisplaySetting();
@@ -70,6 +75,10 @@ class SettingPopUp : public PopupProperties {
   void BtnCloseMultiLanguage();
   /// Opens the maker's channel page.
   void BtnChannel();
+  /// Shows the privacy options entry exactly when the player had to be asked for consent.
+  void DisplayPrivacyOptions();
+  /// Shows the consent form again, so the player can change the choice.
+  void BtnPrivacyOptions();
 
   int GetCurrentLanguage() const { return currentLanguage; }
   int GetMarkedLanguage() const { return currentLanguageTemp; }

@@ -139,6 +139,7 @@ TEST_F(HouseAdNetworkTest, BannerAndNativeFillApartFromTheFullScreenAds) {
     network->LoadBanner(AdRequest{});
     engine().StepSeconds(1.1f);
     network->ShowBanner();
+    engine().StepFrames(1);  // the revenue follows the impression
     EXPECT_EQ(paid, c.bannerLoads ? 1 : 0);
   }
 }
@@ -299,6 +300,42 @@ TEST_F(HouseAdNetworkTest, TheManagersOwnNativePanelShowsTheDeliveredAd) {
   EXPECT_EQ(slot.adHeadlineText->GetText(), "Reelhand: the kitchen");
   EXPECT_EQ(slot.adBodyText->GetText(), "Bring the cake home.");
   EXPECT_EQ(slot.adCallToActionText->GetText(), "Play now");
+}
+
+// A banner view already on screen shows the ad of each new load at once, expanded again for a
+// collapsible request, and is paid for it; a load into a hidden view shows nothing.
+TEST_F(HouseAdNetworkTest, AReloadIntoAShownBannerShowsTheNewAdExpanded) {
+  Start(Quick());
+  std::vector<std::string> seen;
+  BannerListener banner;
+  banner.loaded = [&seen] { seen.push_back("loaded"); };
+  banner.opened = [&seen] { seen.push_back("opened"); };
+  banner.closed = [&seen] { seen.push_back("closed"); };
+  banner.paid = [&seen](std::int64_t micros) { seen.push_back("paid " + std::to_string(micros)); };
+  network->CreateBanner("banner", network->AnchoredAdaptiveSize(1080), banner);
+  AdRequest collapsible;
+  collapsible.extras["collapsible"] = "top";
+  network->LoadBanner(collapsible);
+  engine().StepSeconds(1.1f);
+  network->ShowBanner();
+  engine().StepFrames(1);
+  overlay->BtnCollapse();
+  EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "opened", "paid 1500", "closed"}));
+  ASSERT_TRUE(overlay->banner->IsActiveSelf());
+  ASSERT_FALSE(overlay->bannerExpanded->IsActiveSelf());
+
+  seen.clear();
+  network->LoadBanner(collapsible);
+  engine().StepSeconds(1.1f);
+  EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "opened", "paid 1500"}));
+  EXPECT_TRUE(overlay->bannerExpanded->IsActiveSelf()) << "the new collapsible ad comes expanded";
+
+  seen.clear();
+  network->HideBanner();
+  network->LoadBanner(collapsible);
+  engine().StepSeconds(1.1f);
+  EXPECT_EQ(seen, std::vector<std::string>{"loaded"});
+  EXPECT_FALSE(overlay->banner->IsActiveSelf());
 }
 
 }  // namespace

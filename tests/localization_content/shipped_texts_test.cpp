@@ -92,6 +92,7 @@ std::vector<Term> GameTerms() {
       {"ConsentBody4", Room::Paragraph},
       {"ConsentAgree", Room::Button},
       {"ConsentDisagree", Room::Button},
+      {"PrivacyOptions", Room::Line},
   };
   // The end panel draws "win" + 1..14 and "lose" + 1..10.
   for (int i = 1; i <= 14; ++i) terms.push_back({"win" + std::to_string(i), Room::Line});

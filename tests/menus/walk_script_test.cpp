@@ -17,6 +17,8 @@ std::string ConsoleOfWalk() {
   o.frames = 2520;
   // One literal: GCC 12 raises a false -Warray-bounds on string + literal for some path lengths.
   o.inputFile = REELHAND_SOURCE_DIR "/scripts/new-player-walk.txt";
+  // Its taps are placed around the banner and native panels, so every ad fills, as the demo plays it.
+  o.ads = "fill";
   o.verbose = true;
   platform::Log::SetConsoleOutput(true);
   testing::internal::CaptureStderr();
