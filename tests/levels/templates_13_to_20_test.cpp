@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
 #include "gameplay/fixed_joystick.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/hand_control.h"
@@ -17,6 +16,7 @@
 #include "gameplay/tags.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "template_slice_test.h"
 
 using namespace platform;
 
@@ -25,52 +25,12 @@ namespace {
 constexpr int kFirst = 13;
 constexpr int kLast = 20;
 
-class Templates13To20Test : public GameTest {
+class Templates13To20Test : public TemplateSliceTest {
  protected:
-  Templates13To20Test() { PlayTemplates(kFirst, kLast); }
-
-  void Play(int templateNumber) { LoadLevel(templateNumber - kFirst, 3); }
-
-  /// Steps frames until `condition` holds; false when `seconds` of game time pass first.
-  bool WaitUntil(const std::function<bool()>& condition, float seconds) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
-      if (condition()) return true;
-      Step();
-    }
-    return condition();
-  }
-
-  /// Moves the held finger on through `waypoints`, a brisk drag; false when the hand gets
-  /// stuck short of one (a hit also stops it).
-  bool SteerOn(const std::vector<Vector2>& waypoints) {
-    for (const Vector2& target : waypoints) {
-      const bool reached = WaitUntil(
-          [&] {
-            MoveTo(MoveTowards(pointer_, target, 0.2f));
-            return glm::length(Vector2(hand().GetTransform()->GetPosition()) - target) < 0.15f;
-          },
-          4);
-      if (!reached) return false;
-    }
-    return true;
-  }
-
-  /// Runs until the hand reports the level finished.
-  void Finish() {
-    WaitUntil([&] { return hand().isDone; }, 12);
-  }
-
-  bool Won() { return game::GameController::IsWon(hand().isWin, hand().count); }
-  bool Lost() { return game::GameController::IsLost(hand().isWin, hand().isLose, hand().count); }
+  Templates13To20Test() : TemplateSliceTest(kFirst, kLast, 3) {}
 };
 
-TEST_F(Templates13To20Test, EachIsWonAlongItsHintPointsAndLostToItsFirstHazard) {
-  game::LevelValidator bot(engine());
-  for (int n = kFirst; n <= kLast; ++n) {
-    const game::LevelValidator::Result result = bot.ValidatePosition(n - kFirst);
-    EXPECT_TRUE(result.ok) << result.line;
-  }
-}
+TEST_F(Templates13To20Test, EachIsWonAlongItsHintPointsAndLostToItsFirstHazard) { ExpectEveryTemplatePassesTheBot(); }
 
 struct Route {
   const char* what;

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/hand_control.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/level_validator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "template_slice_test.h"
 
 using game::GameController;
 using platform::Vector2;
@@ -25,28 +25,12 @@ namespace {
 constexpr int kFirst = 21;
 constexpr int kLast = 32;
 
-class Templates21OnTest : public GameTest {
+class Templates21OnTest : public TemplateSliceTest {
  protected:
-  Templates21OnTest() { PlayTemplates(kFirst, kLast); }
-
-  void Play(int templateNumber) { LoadLevel(templateNumber - kFirst, 40); }
-
-  /// The drags of these templates move the finger 0.1 units a frame.
-  void Drag(const std::vector<Vector2>& waypoints, const std::function<void()>& onFrame = {}) {
-    DragThrough(waypoints, 0.1f, onFrame);
-  }
-
-  bool Won() { return GameController::IsWon(hand().isWin, hand().count); }
-  bool Lost() { return GameController::IsLost(hand().isWin, hand().isLose, hand().count); }
+  Templates21OnTest() : TemplateSliceTest(kFirst, kLast) {}
 };
 
-TEST_F(Templates21OnTest, EveryTemplateWinsAlongItsHintAndLosesToItsFirstHazard) {
-  game::LevelValidator validator(engine());
-  for (int n = kFirst; n <= kLast; ++n) {
-    const game::LevelValidator::Result result = validator.ValidatePosition(n - kFirst);
-    EXPECT_TRUE(result.ok) << result.line;
-  }
-}
+TEST_F(Templates21OnTest, EveryTemplateWinsAlongItsHintAndLosesToItsFirstHazard) { ExpectEveryTemplatePassesTheBot(); }
 
 // The attic's loose crate plugs the only gap: the hand shoves it out of the way.
 TEST_F(Templates21OnTest, TheLooseCrateIsShovedOutOfTheGap) {

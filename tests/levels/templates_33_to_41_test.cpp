@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/hand_control.h"
 #include "gameplay/level_manager.h"
@@ -17,6 +16,7 @@
 #include "gameplay/tags.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "template_slice_test.h"
 
 using game::GameController;
 using platform::MoveTowards;
@@ -27,54 +27,18 @@ namespace {
 constexpr int kFirst = 33;
 constexpr int kLast = 41;
 
-class Templates33To41Test : public GameTest {
+class Templates33To41Test : public TemplateSliceTest {
  protected:
-  Templates33To41Test() { PlayTemplates(kFirst, kLast); }
-
-  void Play(int templateNumber) { LoadLevel(templateNumber - kFirst, 40); }
-
-  /// The drags of these templates move the finger 0.1 units a frame.
-  void Drag(const std::vector<Vector2>& waypoints, const std::function<void()>& onFrame = {}) {
-    DragThrough(waypoints, 0.1f, onFrame);
-  }
-
-  /// Steps frames until `condition` holds; false when `seconds` of game time pass first.
-  bool WaitUntil(const std::function<bool()>& condition, float seconds) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
-      if (condition()) return true;
-      Step();
-    }
-    return condition();
-  }
-
-  /// Moves the held finger on through `waypoints`, a brisk drag; false when the hand gets
-  /// stuck short of one (a hit also stops it).
-  bool SteerOn(const std::vector<Vector2>& waypoints) {
-    for (const Vector2& target : waypoints) {
-      const bool reached = WaitUntil(
-          [&] {
-            MoveTo(MoveTowards(pointer_, target, 0.2f));
-            return hand().isLose || glm::length(Vector2(hand().GetTransform()->GetPosition()) - target) < 0.15f;
-          },
-          4);
-      if (!reached || hand().isLose) return false;
-    }
-    return true;
-  }
+  Templates33To41Test() : TemplateSliceTest(kFirst, kLast) {}
 
   /// Runs until the hand reports the level finished.
-  void Finish() { WaitUntil([&] { return hand().isDone; }, 12); }
-
-  bool Won() { return GameController::IsWon(hand().isWin, hand().count); }
-  bool Lost() { return GameController::IsLost(hand().isWin, hand().isLose, hand().count); }
+  void Finish() {
+    WaitUntil([&] { return hand().isDone; }, 12);
+  }
 };
 
 TEST_F(Templates33To41Test, EveryTemplateWinsAlongItsHintAndLosesToItsFirstHazard) {
-  game::LevelValidator validator(engine());
-  for (int n = kFirst; n <= kLast; ++n) {
-    const game::LevelValidator::Result result = validator.ValidatePosition(n - kFirst);
-    EXPECT_TRUE(result.ok) << result.line;
-  }
+  ExpectEveryTemplatePassesTheBot();
 }
 
 // A player who follows the hint more slowly, stopping at each of its points, wins too: the

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/hand_control.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/level_validator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "template_slice_test.h"
 
 using game::GameController;
 using platform::Vector2;
@@ -24,17 +24,9 @@ namespace {
 constexpr int kFirst = 42;
 constexpr int kLast = 50;
 
-class Templates42To50Test : public GameTest {
+class Templates42To50Test : public TemplateSliceTest {
  protected:
-  Templates42To50Test() { PlayTemplates(kFirst, kLast); }
-
-  /// Loads template `templateNumber` and lets `frames` frames pass before the first touch.
-  void Play(int templateNumber, int frames = 40) { LoadLevel(templateNumber - kFirst, frames); }
-
-  /// The drags move the finger 0.1 units a frame (6 units a second), stopping at each point.
-  void Drag(const std::vector<Vector2>& waypoints, const std::function<void()>& onFrame = {}) {
-    DragThrough(waypoints, 0.1f, onFrame);
-  }
+  Templates42To50Test() : TemplateSliceTest(kFirst, kLast) {}
 
   /// The same pace without stopping at the points, as the level bot drags: the timed gaps are
   /// met at the moment the hint's way meets them. Holds still at the end until the hand is there
@@ -56,12 +48,6 @@ class Templates42To50Test : public GameTest {
     }
   }
 
-  std::vector<Vector2> Hint() {
-    std::vector<Vector2> points;
-    for (const auto& point : level().ArrayHintPoints) points.emplace_back(point->GetTransform()->GetPosition());
-    return points;
-  }
-
   /// Drags through `way` and reports whether the rope was thrown away on it (it grew into the
   /// warning band and then fell to less than half), with the most pieces it held.
   bool RopeThrownAway(const std::vector<Vector2>& way, int& longest) {
@@ -76,17 +62,10 @@ class Templates42To50Test : public GameTest {
     });
     return thrownAway;
   }
-
-  bool Won() { return GameController::IsWon(hand().isWin, hand().count); }
-  bool Lost() { return GameController::IsLost(hand().isWin, hand().isLose, hand().count); }
 };
 
 TEST_F(Templates42To50Test, EveryTemplateWinsAlongItsHintAndLosesToItsFirstHazard) {
-  game::LevelValidator validator(engine());
-  for (int n = kFirst; n <= kLast; ++n) {
-    const game::LevelValidator::Result result = validator.ValidatePosition(n - kFirst);
-    EXPECT_TRUE(result.ok) << result.line;
-  }
+  ExpectEveryTemplatePassesTheBot();
 }
 
 struct ShortWay {
@@ -100,12 +79,18 @@ struct ShortWay {
 // rope's corners (and the way home along them) bring home too few rewards, or one too many.
 TEST_F(Templates42To50Test, TheObviousWayToTheRewardBringsTheWrongCountHome) {
   const ShortWay cases[] = {
-      {44, "up the right of the piano: the key comes, the teddy by the drum stays", {{2.75f, -2.0f}, {2.75f, 2.3f}, {0.5f, 2.8f}}, 2},
+      {44,
+       "up the right of the piano: the key comes, the teddy by the drum stays",
+       {{2.75f, -2.0f}, {2.75f, 2.3f}, {0.5f, 2.8f}},
+       2},
       {44,
        "up the left of the drum and the piano: the teddy comes, the key at the piano's foot stays",
        {{-2.75f, -2.6f}, {-2.7f, 2.3f}, {0.5f, 2.8f}},
        2},
-      {47, "up the right of the bench: the teddy on its far corner stays", {{2.8f, -3.7f}, {2.8f, 2.2f}, {1.2f, 2.75f}}, 1},
+      {47,
+       "up the right of the bench: the teddy on its far corner stays",
+       {{2.8f, -3.7f}, {2.8f, 2.2f}, {1.2f, 2.75f}},
+       1},
       {47,
        "between the ball and the bench: the rope's corner under the bench brings the rotten apple too",
        {{-0.95f, -2.6f}, {-0.95f, 1.6f}, {-0.3f, 2.6f}, {1.2f, 2.75f}},
@@ -160,8 +145,8 @@ TEST_F(Templates42To50Test, TheOpenWayRoundIsThrownAwayOnAShortRope) {
     const int budget = hand().GetMaxPiece();
     ASSERT_LT(budget, game::HandControl::kResetBandPieces) << c.what;
     int longest = 0;
-    EXPECT_TRUE(RopeThrownAway(c.way, longest)) << c.what << " kept its rope (longest " << longest << " of " << budget
-                                                 << " pieces)";
+    EXPECT_TRUE(RopeThrownAway(c.way, longest))
+        << c.what << " kept its rope (longest " << longest << " of " << budget << " pieces)";
     EXPECT_GE(longest, budget - 2) << c.what;
     EXPECT_FALSE(hand().isLose) << c.what;
   }
@@ -250,7 +235,10 @@ TEST_F(Templates42To50Test, TheFirstAttemptsRunIntoTheGuards) {
       {45, "up into the teddy from below: the candle", {{0.0f, -1.6f}, {0.0f, 0.5f}}, 1},
       {45, "into the cup from the side: the socket", {{2.6f, -2.2f}, {2.6f, 0.3f}, {0.0f, 0.5f}}, 2},
       {48, "straight down from the piano to the ring: the live row", {{1.1f, 1.9f}, {1.1f, -1.5f}}, 2},
-      {48, "down the left and straight for the ring, over the candle", {{-2.75f, 1.8f}, {-2.75f, -2.9f}, {-0.7f, -3.3f}}, 1},
+      {48,
+       "down the left and straight for the ring, over the candle",
+       {{-2.75f, 1.8f}, {-2.75f, -2.9f}, {-0.7f, -3.3f}},
+       1},
       {50, "at the gift from the piano's right: the spark", {{1.4f, -2.6f}, {1.3f, -0.5f}, {-1.0f, -0.45f}}, 2},
   };
   for (const Blocked& c : cases) {

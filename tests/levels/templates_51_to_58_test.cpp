@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/hand_control.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/level_validator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "template_slice_test.h"
 
 using game::GameController;
 using platform::Vector2;
@@ -24,33 +24,13 @@ namespace {
 constexpr int kFirst = 51;
 constexpr int kLast = 58;
 
-class Templates51To58Test : public GameTest {
+class Templates51To58Test : public TemplateSliceTest {
  protected:
-  Templates51To58Test() { PlayTemplates(kFirst, kLast); }
-
-  void Play(int templateNumber, int frames = 40) { LoadLevel(templateNumber - kFirst, frames); }
-
-  /// The finger moves 0.1 units a frame unless a case says otherwise.
-  void Drag(const std::vector<Vector2>& waypoints, const std::function<void()>& onFrame = {}, float step = 0.1f) {
-    DragThrough(waypoints, step, onFrame);
-  }
-
-  std::vector<Vector2> Hint() {
-    std::vector<Vector2> points;
-    for (const auto& point : level().ArrayHintPoints) points.emplace_back(point->GetTransform()->GetPosition());
-    return points;
-  }
-
-  bool Won() { return GameController::IsWon(hand().isWin, hand().count); }
-  bool Lost() { return GameController::IsLost(hand().isWin, hand().isLose, hand().count); }
+  Templates51To58Test() : TemplateSliceTest(kFirst, kLast) {}
 };
 
 TEST_F(Templates51To58Test, EveryTemplateWinsAlongItsHintAndLosesToItsFirstHazard) {
-  game::LevelValidator validator(engine());
-  for (int n = kFirst; n <= kLast; ++n) {
-    const game::LevelValidator::Result result = validator.ValidatePosition(n - kFirst);
-    EXPECT_TRUE(result.ok) << result.line;
-  }
+  ExpectEveryTemplatePassesTheBot();
 }
 
 struct ShortHome {
@@ -111,7 +91,9 @@ struct LongWay {
 // The far way round is the comfortable one, and its rope runs out before the reward.
 TEST_F(Templates51To58Test, TheFarWayRoundIsThrownAwayForItsLength) {
   const LongWay cases[] = {
-      {53, "round the attic chest's open end to the teddy", {{2.9f, -1.2f}, {2.9f, 1.0f}, {0.6f, 2.6f}, {-2.15f, 2.5f}}},
+      {53,
+       "round the attic chest's open end to the teddy",
+       {{2.9f, -1.2f}, {2.9f, 1.0f}, {0.6f, 2.6f}, {-2.15f, 2.5f}}},
   };
   for (const LongWay& c : cases) {
     Play(c.level);
@@ -158,15 +140,16 @@ TEST_F(Templates51To58Test, TheLampDoorwayIsPassedInTheDark) {
   ASSERT_TRUE(lit);
   bool hit = false, hitInTheLight = false;
   float hitAt = 0;
-  Drag({{-1.0f, -0.3f}, {-1.0f, 1.9f}, {-1.95f, 2.6f}},
-       [&] {
-         if (hand().animLose != 0 && !hit) {
-           hit = true;
-           hitInTheLight = lit->IsActiveSelf();
-           hitAt = hand().GetTransform()->GetPosition().y;
-         }
-       },
-       0.25f);
+  Drag(
+      {{-1.0f, -0.3f}, {-1.0f, 1.9f}, {-1.95f, 2.6f}},
+      [&] {
+        if (hand().animLose != 0 && !hit) {
+          hit = true;
+          hitInTheLight = lit->IsActiveSelf();
+          hitAt = hand().GetTransform()->GetPosition().y;
+        }
+      },
+      0.25f);
   for (int frame = 0; frame < 120 && !hand().isLose; ++frame) Step();
   EXPECT_TRUE(hand().isLose) << "rushing past the lit lamp did not burn";
   EXPECT_EQ(hand().animLose, 1);

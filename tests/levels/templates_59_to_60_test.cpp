@@ -7,13 +7,13 @@
 #include <functional>
 #include <vector>
 
-#include "game_fixture.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/hand_control.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/level_validator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "template_slice_test.h"
 
 using game::GameController;
 using platform::Vector2;
@@ -23,34 +23,12 @@ namespace {
 constexpr int kFirst = 59;
 constexpr int kLast = 60;
 
-class Templates59To60Test : public GameTest {
+class Templates59To60Test : public TemplateSliceTest {
  protected:
-  Templates59To60Test() { PlayTemplates(kFirst, kLast); }
-
-  void Play(int templateNumber) { LoadLevel(templateNumber - kFirst, 40); }
-
-  /// The finger moves 0.1 units a frame.
-  void Drag(const std::vector<Vector2>& waypoints, const std::function<void()>& onFrame = {}) {
-    DragThrough(waypoints, 0.1f, onFrame);
-  }
-
-  std::vector<Vector2> Hint() {
-    std::vector<Vector2> hint;
-    for (const auto& point : level().ArrayHintPoints) hint.emplace_back(point->GetTransform()->GetPosition());
-    return hint;
-  }
-
-  bool Won() { return GameController::IsWon(hand().isWin, hand().count); }
-  bool Lost() { return GameController::IsLost(hand().isWin, hand().isLose, hand().count); }
+  Templates59To60Test() : TemplateSliceTest(kFirst, kLast) {}
 };
 
-TEST_F(Templates59To60Test, EachWinsAlongItsHintAndLosesToItsFirstHazard) {
-  game::LevelValidator validator(engine());
-  for (int n = kFirst; n <= kLast; ++n) {
-    const game::LevelValidator::Result result = validator.ValidatePosition(n - kFirst);
-    EXPECT_TRUE(result.ok) << result.line;
-  }
-}
+TEST_F(Templates59To60Test, EachWinsAlongItsHintAndLosesToItsFirstHazard) { ExpectEveryTemplatePassesTheBot(); }
 
 TEST_F(Templates59To60Test, TheHintBringsHomeWhatTheLevelNeedsAndNothingElse) {
   const struct {

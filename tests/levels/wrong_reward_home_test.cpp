@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "game_fixture.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/hand_control.h"
 #include "gameplay/level_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "template_slice_test.h"
 
 using game::GameController;
 using platform::Vector2;
@@ -20,15 +20,9 @@ namespace {
 // brings both home, the gift first and the teddy on the rope's corner.
 constexpr int kTwoRewards = 32;
 
-class WrongRewardHomeTest : public GameTest {
+class WrongRewardHomeTest : public TemplateSliceTest {
  protected:
-  WrongRewardHomeTest() { PlayTemplates(kTwoRewards, kTwoRewards); }
-
-  std::vector<Vector2> Hint() {
-    std::vector<Vector2> hint;
-    for (const auto& point : level().ArrayHintPoints) hint.emplace_back(point->GetTransform()->GetPosition());
-    return hint;
-  }
+  WrongRewardHomeTest() : TemplateSliceTest(kTwoRewards, kTwoRewards) {}
 
   /// The reward candidate standing at the bookcase's far corner (the teddy).
   platform::GameObject* FarCornerReward() {
@@ -43,18 +37,15 @@ class WrongRewardHomeTest : public GameTest {
 
   /// Plays the hint's way; with `teddyIsDecoy` the level lists the teddy as a wrong reward.
   void PlayHint(bool teddyIsDecoy) {
-    LoadLevel(0, 40);
+    Play(kTwoRewards);
     platform::GameObject* teddy = FarCornerReward();
     ASSERT_TRUE(teddy) << "the teddy at the bookcase's far corner is missing";
     hand().wrongRewards.clear();
     if (teddyIsDecoy) hand().wrongRewards.emplace_back(teddy);
-    DragThrough(Hint(), 0.1f);
+    Drag(Hint());
     ASSERT_TRUE(hand().isWinZone) << "the hint does not end on the gift";
     FinishLevel();
   }
-
-  bool Won() { return GameController::IsWon(hand().isWin, hand().count); }
-  bool Lost() { return GameController::IsLost(hand().isWin, hand().isLose, hand().count); }
 };
 
 TEST_F(WrongRewardHomeTest, TheSecondRewardOnTheWayHomeCompletesTheLevel) {
