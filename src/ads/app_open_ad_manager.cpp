@@ -389,6 +389,7 @@ void AppOpenAdManager::RequestNativeAd0() {
     Log::Debug("ads: native impression");
     m->StartCoroutine(m->DelayShowNativeAds());
   };
+  listener.clicked = [] { Log::Debug("ads: native ad clicked"); };
   listener.loadFailed = [self](const std::string& error) {
     if (AppOpenAdManager* m = self.Get()) m->OnNativeFailed(error);
   };
@@ -413,11 +414,11 @@ void AppOpenAdManager::OnNativeLoaded(int /*loader*/, const platform::NativeAdCo
   if (platform::Text* headline = slot.adHeadlineText.Get()) headline->SetText(ad.headline);
   if (platform::Text* cta = slot.adCallToActionText.Get()) cta->SetText(ad.callToAction);
   if (platform::Text* body = slot.adBodyText.Get()) body->SetText(ad.body);
-  auto name = [](auto& ref) { return ref.Get() ? ref.Get()->GetGameObject()->GetName() : std::string(); };
-  Network().RegisterNativeView(ad.id, "icon", name(slot.adIcon));
-  Network().RegisterNativeView(ad.id, "adchoices", name(slot.adChoices));
-  Network().RegisterNativeView(ad.id, "headline", name(slot.adHeadlineText));
-  Network().RegisterNativeView(ad.id, "cta", name(slot.adCallToActionText));
+  auto view = [](auto& ref) { return ref.Get() ? ref.Get()->GetGameObject() : nullptr; };
+  Network().RegisterNativeView(ad.id, "icon", view(slot.adIcon));
+  Network().RegisterNativeView(ad.id, "adchoices", view(slot.adChoices));
+  Network().RegisterNativeView(ad.id, "headline", view(slot.adHeadlineText));
+  Network().RegisterNativeView(ad.id, "cta", view(slot.adCallToActionText));
   slot.filled = true;
   if (nativeWantedIndex_ == 0 && nativeWantedAnchor_) DisplayNativePanel(0, nativeWantedAnchor_.Get());
 }

@@ -8,10 +8,13 @@
 #include "ads/house_ad_overlay.h"
 #include "navigation/banner.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/main_thread_queue.h"
 #include "platform/core/preferences.h"
 #include "platform/services/url_opener.h"
+#include "platform/ui/event_handlers.h"
+#include "platform/ui/graphic.h"
 
 namespace game {
 
@@ -245,7 +248,7 @@ void HouseAdNetwork::Tick(float realSeconds) {
       continue;
     }
     const HouseAd& ad = PickAd();
-    nativeAds_[id] = ad;
+    nativeAds_[id] = LoadedNative{ad, pending.listener};
     platform::NativeAdContent content{id, ad.headline, ad.body, ad.callToAction, ad.icon, "Ads/ad_choices", ad.target};
     if (pending.listener.loaded) pending.listener.loaded(content);
     // Our panels are on screen whenever they are placed; count the impression at once.
@@ -316,8 +319,41 @@ int HouseAdNetwork::LoadNative(const std::string&, const platform::AdRequest&, p
   return nextNative_;
 }
 
-void HouseAdNetwork::RegisterNativeView(int adId, const std::string& part, const std::string& objectName) {
-  Log::Debug("house ads: native {} shows its {} in '{}'", adId, part, objectName);
+namespace {
+
+// Catches taps on a view of a native ad, as a real network's view registration does.
+class HouseNativeClick : public platform::Component, public platform::IPointerClickHandler {
+ public:
+  std::function<void()> onClick;
+  void OnPointerClick(platform::PointerEventData&) override {
+    if (onClick) onClick();
+  }
+};
+
+}  // namespace
+
+void HouseAdNetwork::RegisterNativeView(int adId, const std::string& part, platform::GameObject* view) {
+  if (!view) return;
+  Log::Debug("house ads: native {} shows its {} in '{}'", adId, part, view->GetName());
+  // AdChoices opens the network's own information page on a real network; ours has none.
+  if (part == "adchoices") return;
+  if (auto* graphic = view->GetComponent<platform::Graphic>()) graphic->raycastTarget = true;
+  auto* click = view->GetComponent<HouseNativeClick>();
+  if (!click) click = view->AddComponent<HouseNativeClick>();
+  std::weak_ptr<HouseAdNetwork*> network = self_;
+  click->onClick = [network, adId] {
+    if (auto alive = network.lock()) (*alive)->ClickNative(adId);
+  };
+}
+
+void HouseAdNetwork::ClickNative(int adId) {
+  auto it = nativeAds_.find(adId);
+  if (it == nativeAds_.end()) return;
+  // Copies: the listener may destroy the ad.
+  const std::string target = it->second.ad.target;
+  const std::function<void()> clicked = it->second.listener.clicked;
+  if (clicked) clicked();
+  if (!target.empty()) platform::Browser::OpenURL(target);
 }
 
 void HouseAdNetwork::DestroyNative(int adId) { nativeAds_.erase(adId); }

@@ -81,15 +81,18 @@ class HouseAdNetwork : public platform::MediationSdkService, public platform::Ad
   void DestroyBanner() override;
   int LoadNative(const std::string& unitId, const platform::AdRequest& request,
                  platform::NativeListener listener) override;
-  void RegisterNativeView(int adId, const std::string& part, const std::string& objectName) override;
+  void RegisterNativeView(int adId, const std::string& part, platform::GameObject* view) override;
   void DestroyNative(int adId) override;
 
   /// Advances pending loads by `realSeconds`; the overlay calls it every frame.
   void Tick(float realSeconds);
   /// The overlay reports how a full-screen showing ended; `watched` means played to the end.
   void FinishShowing(bool watched);
-  /// The player tapped the ad now showing (full-screen, banner or native `nativeId`).
+  /// The player tapped the ad now showing (full-screen or banner).
   void Click(const std::string& target);
+  /// The player tapped a registered view of native ad `adId`: reports the click and opens the
+  /// ad's target; nothing once the ad is destroyed.
+  void ClickNative(int adId);
   /// The player collapsed the expanded banner.
   void CollapseBanner();
   /// The overlay the network draws on; borrowed, set by the overlay itself.
@@ -140,7 +143,13 @@ class HouseAdNetwork : public platform::MediationSdkService, public platform::Ad
   platform::BannerListener banner_;
   HouseAd bannerAd_;
   std::map<int, PendingNative> natives_;
-  std::map<int, HouseAd> nativeAds_;
+  struct LoadedNative {
+    HouseAd ad;
+    platform::NativeListener listener;
+  };
+  std::map<int, LoadedNative> nativeAds_;
+  // Tap catchers on native views hold this weakly, so one outliving the network does nothing.
+  std::shared_ptr<HouseAdNetwork*> self_ = std::make_shared<HouseAdNetwork*>(this);
   int nextNative_ = 0;
   HouseAdOverlay* overlay_ = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/preferences.h"
 #include "platform/services/url_opener.h"
+#include "platform/ui/event_handlers.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/text.h"
 #include "support/fake_ad_services.h"
@@ -300,6 +301,40 @@ TEST_F(HouseAdNetworkTest, TheManagersOwnNativePanelShowsTheDeliveredAd) {
   EXPECT_EQ(slot.adHeadlineText->GetText(), "Reelhand: the kitchen");
   EXPECT_EQ(slot.adBodyText->GetText(), "Bring the cake home.");
   EXPECT_EQ(slot.adCallToActionText->GetText(), "Play now");
+}
+
+// A tap on the native panel's headline, icon or call to action opens the ad's target, as a
+// real network's registered views do; the AdChoices mark and a destroyed ad open nothing.
+TEST_F(HouseAdNetworkTest, ATapOnANativeAdsViewsOpensItsTargetUntilTheAdIsDestroyed) {
+  HouseAdSettings s = Quick();
+  s.ads = {{"Ads/house_kitchen", "Ads/house_icon", "h", "b", "Play", "https://example.com/native", false}};
+  Start(s);
+  AdNetworkSdk::service.Install(network);
+  auto* ads = GameObject::Create("AppOpenAdManager")->AddComponent<game::AppOpenAdManager>();
+  ads->InitAdsAfterGDPR();
+  engine().StepSeconds(1.2f);
+  const game::NativeAdsInfo& slot = ads->nativeAds[0];
+  ASSERT_TRUE(slot.loaded && slot.nativeAd);
+  const auto tap = [](Component* view) {
+    int handlers = 0;
+    for (Component* c : view->GetGameObject()->GetAllComponents()) {
+      if (auto* handler = dynamic_cast<IPointerClickHandler*>(c)) {
+        PointerEventData e;
+        handler->OnPointerClick(e);
+        ++handlers;
+      }
+    }
+    return handlers;
+  };
+  EXPECT_EQ(tap(slot.adCallToActionText.Get()), 1);
+  EXPECT_EQ(tap(slot.adHeadlineText.Get()), 1);
+  EXPECT_EQ(tap(slot.adIcon.Get()), 1);
+  EXPECT_EQ(tap(slot.adChoices.Get()), 0) << "AdChoices is not the ad";
+  EXPECT_EQ(opener->opened, std::vector<std::string>(3, "https://example.com/native"));
+  EXPECT_TRUE(slot.adCallToActionText->raycastTarget) << "the text must catch the tap";
+  network->DestroyNative(slot.nativeAd->id);
+  tap(slot.adCallToActionText.Get());
+  EXPECT_EQ(opener->opened.size(), 3u);
 }
 
 // A banner view already on screen shows the ad of each new load at once, expanded again for a

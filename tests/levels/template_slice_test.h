@@ -66,7 +66,8 @@ class TemplateSliceTest : public GameTest {
       const bool reached = WaitUntil(
           [&] {
             MoveTo(platform::MoveTowards(pointer_, target, 0.2f));
-            return hand().isLose || glm::length(platform::Vector2(hand().GetTransform()->GetPosition()) - target) < 0.15f;
+            return hand().isLose ||
+                   glm::length(platform::Vector2(hand().GetTransform()->GetPosition()) - target) < 0.15f;
           },
           4);
       if (!reached || hand().isLose) return false;

@@ -111,7 +111,7 @@ class FakeAdNetworkSdk : public platform::AdNetworkSdkService {
     nativeLoaders[++lastLoader] = std::move(listener);
     return lastLoader;
   }
-  void RegisterNativeView(int adId, const std::string& part, const std::string&) override {
+  void RegisterNativeView(int adId, const std::string& part, platform::GameObject*) override {
     registeredViews.push_back(std::to_string(adId) + ":" + part);
   }
   void DestroyNative(int adId) override { destroyedNatives.push_back(adId); }

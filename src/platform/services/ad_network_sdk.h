@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class GameObject;
+
 /// An ad request; the banner's carries "collapsible" = "top".
 struct AdRequest {
   std::map<std::string, std::string> extras;
@@ -52,6 +54,8 @@ struct NativeAdContent {
 struct NativeListener {
   std::function<void(const NativeAdContent& ad)> loaded;
   std::function<void()> impression;
+  /// The player tapped one of the ad's registered views; the network opens its target itself.
+  std::function<void()> clicked;
   std::function<void(const std::string& error)> loadFailed;
 };
 
@@ -72,8 +76,9 @@ class AdNetworkSdkService {
   virtual void DestroyBanner() = 0;
   /// Starts a native load for `unitId`; the outcome comes to `listener`. Returns the loader id.
   virtual int LoadNative(const std::string& unitId, const AdRequest& request, NativeListener listener) = 0;
-  /// Tells the network which object shows one part of native ad `adId` (for clicks and impressions).
-  virtual void RegisterNativeView(int adId, const std::string& part, const std::string& objectName) = 0;
+  /// Tells the network which object shows one part of native ad `adId` (for clicks and
+  /// impressions): a tap on the headline, icon or call to action opens the ad.
+  virtual void RegisterNativeView(int adId, const std::string& part, GameObject* view) = 0;
   /// Forgets native ad `adId`.
   virtual void DestroyNative(int adId) = 0;
 };
@@ -90,7 +95,7 @@ class NullAdNetworkSdk : public AdNetworkSdkService {
   void HideBanner() override {}
   void DestroyBanner() override {}
   int LoadNative(const std::string&, const AdRequest&, NativeListener) override { return 0; }
-  void RegisterNativeView(int, const std::string&, const std::string&) override {}
+  void RegisterNativeView(int, const std::string&, GameObject*) override {}
   void DestroyNative(int) override {}
 };
 
