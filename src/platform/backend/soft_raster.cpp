@@ -378,27 +378,46 @@ struct Span {
 #if REELHAND_RASTER_WIDE
 // Eight pixels at a time with AVX2 where the processor has it (checked once at run time): one
 // colour where the eight fall in a flat square of the picture, else the four taps fetched in
-// pairs and blended in 16-bit lanes with the same arithmetic as Bilinear; then clear pixels
-// skipped, opaque ones stored and the rest blended over the target. A row's last few pixels
-// go through masks, so nothing is written past its span.
-__attribute__((target("avx2"))) inline __m256i Lerp16(__m256i a, __m256i b, __m256i w, __m256i full) {
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(full, w)), _mm256_mullo_epi16(b, w)),
-                           8);
+// pairs and blended with the same arithmetic as Bilinear; then clear pixels skipped, opaque
+// ones stored and the rest blended over the target. A row's last few pixels go through masks,
+// so nothing is written past its span.
+//
+// The arithmetic works on words split in two: red and blue (word & 0x00FF00FF), alpha and
+// green (the word shifted down a byte in 16-bit lanes), each channel alone in a 16-bit lane.
+// Every multiply then covers two channels of eight pixels with no unpacking or packing.
+
+// a + floor((b - a) * w / 256) in each 16-bit lane (channels 0..255): the same as
+// (a * (256 - w) + b * w) >> 8, with one multiply. `w2` holds 2w, so the signed high half of
+// (b - a) * 128 times it is exactly that floor.
+__attribute__((target("avx2"))) inline __m256i LerpSplit(__m256i a, __m256i b, __m256i w2) {
+  return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), w2));
 }
 
-// The two side-by-side words at each of four offsets (in words from `base`), in lane order.
+// The two side-by-side words at offsets a, b (low half) and c, d (high half) from `base`.
 // Plain loads build them faster than a gather does on processors whose gathers are slow.
-__attribute__((target("avx2"))) inline __m256i FourPairs(const std::uint32_t* base, const int* at) {
-  auto two = [base](int a, int b) {
-    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a));
-    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(base + b)));
+__attribute__((target("avx2"))) inline __m256i FourPairs(const std::uint32_t* base, int a, int b, int c, int d) {
+  auto two = [base](int x, int y) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + x));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(base + y)));
   };
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(two(at[0], at[1])), two(at[2], at[3]), 1);
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(two(a, b)), two(c, d), 1);
 }
+
+// The left (first) and the right (second) words of the pairs in `a` and `b`, in pair order.
+__attribute__((target("avx2"))) inline __m256i Lefts(__m256i a, __m256i b) {
+  return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0x88));
+}
+__attribute__((target("avx2"))) inline __m256i Rights(__m256i a, __m256i b) {
+  return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0xDD));
+}
+
+// How many rows ahead SpansWide asks for the target's pixels.
+constexpr size_t kPrefetchRows = 3;
 
 __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span* spans, size_t spanCount,
                                                std::int32_t ds, std::int32_t dt, const Tint& tint) {
   const int* blocks = reinterpret_cast<const int*>(tex.blocks.data());
+  const std::uint32_t* words = tex.argb.data();
   const int stride = tex.stride;
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i sLanes = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ds)),
@@ -411,24 +430,21 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
   const std::uint32_t s8u = dsu * 8u, t8u = dtu * 8u;
   const std::uint8_t* squares = tex.flatSquares.data();
   const __m256i strideV = _mm256_set1_epi32(stride);
-  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256), low8 = _mm256_set1_epi32(255);
-  const __m256i all = _mm256_set1_epi32(-1);
-  // A pixel's weight copied to its four channel lanes, for the pixels unpacklo (0, 1 of each
-  // half) and unpackhi (2, 3) spread out.
-  const __m256i spreadLo =
-      _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
-  const __m256i spreadHi = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8,
-                                            9, 12, 13, 12, 13, 12, 13, 12, 13);
+  const __m256i zero = _mm256_setzero_si256(), low8 = _mm256_set1_epi32(255), all = _mm256_set1_epi32(-1);
+  const __m256i evenBytes = _mm256_set1_epi32(0x00FF00FF), oddBytes = _mm256_set1_epi32(static_cast<int>(0xFF00FF00u));
+  // Twice a position's eight fraction bits: the weight LerpSplit takes.
+  const __m256i weightBits = _mm256_set1_epi32(0x1FE);
+  const __m256i full = _mm256_set1_epi32(256);
   const bool tinted = !tint.Identity();
-  const short fb = static_cast<short>(tint.b), fg = static_cast<short>(tint.g), fr = static_cast<short>(tint.r),
-              fa = static_cast<short>(tint.a);
-  const __m256i factors = _mm256_setr_epi16(fb, fg, fr, fa, fb, fg, fr, fa, fb, fg, fr, fa, fb, fg, fr, fa);
+  const __m256i tintRB = _mm256_set1_epi32(static_cast<int>(tint.r << 16 | tint.b));
+  const __m256i tintAG = _mm256_set1_epi32(static_cast<int>(tint.a << 16 | tint.g));
   for (size_t k = 0; k < spanCount; ++k) {
     const Span& span = spans[k];
-    if (k + 1 < spanCount) {
-      // The target is far larger than any cache and the next row is a pitch away, beyond what
-      // the processor guesses: ask for the pixels it will blend with.
-      const Span& next = spans[k + 1];
+    if (k + kPrefetchRows < spanCount) {
+      // The target is far larger than any cache and the rows below are a pitch apart, beyond
+      // what the processor guesses: ask for the pixels a later row will blend with, early
+      // enough to arrive in time.
+      const Span& next = spans[k + kPrefetchRows];
       for (int x = 0; x < next.count; x += 16) _mm_prefetch(reinterpret_cast<const char*>(next.dst + x), _MM_HINT_T0);
       _mm_prefetch(reinterpret_cast<const char*>(next.dst + next.count - 1), _MM_HINT_T0);
     }
@@ -454,43 +470,39 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
       if (squares[corner] > std::max(sB - sA, tB - tA)) {
         c = _mm256_set1_epi32(blocks[corner]);
       } else {
-        // Each tap pair side by side in memory: one 64-bit load fetches both, then the left
-        // and right taps are sorted into their own vectors in pixel order. A flat block blends
-        // to its own colour exactly, so every live lane takes the same arithmetic.
+        // Each tap pair side by side in memory: one 64-bit load fetches both. Pixels 0, 1, 4, 5
+        // go in one vector and 2, 3, 6, 7 in the other, so one shuffle per tap sorts them into
+        // pixel order. A flat block blends to its own colour exactly, so every live lane takes
+        // the same arithmetic.
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(tv, kTexelBits), strideV),
                                             _mm256_srli_epi32(sv, kTexelBits));
         // Lanes past the span's end read the first lane's taps (always inside the picture);
         // what they make is masked off below.
         const __m256i safeAt = whole ? at : _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(at, zero), at, live);
-        alignas(32) int offsets[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), safeAt);
-        const std::uint32_t* words = tex.argb.data();
-        const __m256i topA = FourPairs(words, offsets), topB = FourPairs(words, offsets + 4);
-        const __m256i botA = FourPairs(words + stride, offsets), botB = FourPairs(words + stride, offsets + 4);
-        const __m256i t00 = _mm256_permute4x64_epi64(
-            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(topA), _mm256_castsi256_ps(topB), 0x88)), 0xD8);
-        const __m256i t01 = _mm256_permute4x64_epi64(
-            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(topA), _mm256_castsi256_ps(topB), 0xDD)), 0xD8);
-        const __m256i t10 = _mm256_permute4x64_epi64(
-            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(botA), _mm256_castsi256_ps(botB), 0x88)), 0xD8);
-        const __m256i t11 = _mm256_permute4x64_epi64(
-            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(botA), _mm256_castsi256_ps(botB), 0xDD)), 0xD8);
-        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(sv, 8), low8);
-        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(tv, 8), low8);
-        const __m256i wxLo = _mm256_shuffle_epi8(fx, spreadLo), wxHi = _mm256_shuffle_epi8(fx, spreadHi);
-        const __m256i wyLo = _mm256_shuffle_epi8(fy, spreadLo), wyHi = _mm256_shuffle_epi8(fy, spreadHi);
-        const __m256i topLo = Lerp16(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t01, zero), wxLo, full);
-        const __m256i topHi = Lerp16(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t01, zero), wxHi, full);
-        const __m256i botLo = Lerp16(_mm256_unpacklo_epi8(t10, zero), _mm256_unpacklo_epi8(t11, zero), wxLo, full);
-        const __m256i botHi = Lerp16(_mm256_unpackhi_epi8(t10, zero), _mm256_unpackhi_epi8(t11, zero), wxHi, full);
-        c = _mm256_packus_epi16(Lerp16(topLo, botLo, wyLo, full), Lerp16(topHi, botHi, wyHi, full));
+        alignas(32) int o[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(o), safeAt);
+        const __m256i topA = FourPairs(words, o[0], o[1], o[4], o[5]), topB = FourPairs(words, o[2], o[3], o[6], o[7]);
+        const __m256i botA = FourPairs(words + stride, o[0], o[1], o[4], o[5]),
+                      botB = FourPairs(words + stride, o[2], o[3], o[6], o[7]);
+        const __m256i t00 = Lefts(topA, topB), t01 = Rights(topA, topB);
+        const __m256i t10 = Lefts(botA, botB), t11 = Rights(botA, botB);
+        // Each pixel's weights in both 16-bit halves of its lane.
+        const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(sv, 7), weightBits);
+        const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(tv, 7), weightBits);
+        const __m256i wx2 = _mm256_or_si256(wx, _mm256_slli_epi32(wx, 16));
+        const __m256i wy2 = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
+        const __m256i topRB = LerpSplit(_mm256_and_si256(t00, evenBytes), _mm256_and_si256(t01, evenBytes), wx2);
+        const __m256i topAG = LerpSplit(_mm256_srli_epi16(t00, 8), _mm256_srli_epi16(t01, 8), wx2);
+        const __m256i botRB = LerpSplit(_mm256_and_si256(t10, evenBytes), _mm256_and_si256(t11, evenBytes), wx2);
+        const __m256i botAG = LerpSplit(_mm256_srli_epi16(t10, 8), _mm256_srli_epi16(t11, 8), wx2);
+        c = _mm256_or_si256(LerpSplit(topRB, botRB, wy2), _mm256_slli_epi16(LerpSplit(topAG, botAG, wy2), 8));
       }
       if (!whole) c = _mm256_and_si256(c, live);
       if (_mm256_testz_si256(c, c)) continue;  // all clear
-      __m256i sLo = _mm256_unpacklo_epi8(c, zero), sHi = _mm256_unpackhi_epi8(c, zero);
       if (tinted) {
-        sLo = _mm256_srli_epi16(_mm256_mullo_epi16(sLo, factors), 8);
-        sHi = _mm256_srli_epi16(_mm256_mullo_epi16(sHi, factors), 8);
+        const __m256i rb = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(c, evenBytes), tintRB), 8);
+        const __m256i ag = _mm256_and_si256(_mm256_mullo_epi16(_mm256_srli_epi16(c, 8), tintAG), oddBytes);
+        c = _mm256_or_si256(rb, ag);
       } else if (whole && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(c, 24), low8)) == -1) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), c);  // all opaque: the target unread
         continue;
@@ -498,13 +510,13 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
       int* out = reinterpret_cast<int*>(dst + i);
       const __m256i d =
           whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out)) : _mm256_maskload_epi32(out, live);
-      __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF);
-      __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF);
-      aLo = _mm256_sub_epi16(full, _mm256_add_epi16(aLo, _mm256_srli_epi16(aLo, 7)));
-      aHi = _mm256_sub_epi16(full, _mm256_add_epi16(aHi, _mm256_srli_epi16(aHi, 7)));
-      const __m256i dLo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), aLo), 8);
-      const __m256i dHi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), aHi), 8);
-      const __m256i result = _mm256_packus_epi16(_mm256_add_epi16(sLo, dLo), _mm256_add_epi16(sHi, dHi));
+      // What the source leaves uncovered, 256 - Scale256(alpha), in both halves of each lane.
+      const __m256i alpha = _mm256_srli_epi32(c, 24);
+      const __m256i left = _mm256_sub_epi32(full, _mm256_add_epi32(alpha, _mm256_srli_epi32(alpha, 7)));
+      const __m256i left2 = _mm256_or_si256(left, _mm256_slli_epi32(left, 16));
+      const __m256i rb = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, evenBytes), left2), 8);
+      const __m256i ag = _mm256_and_si256(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), left2), oddBytes);
+      const __m256i result = _mm256_adds_epu8(c, _mm256_or_si256(rb, ag));
       if (whole) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
       } else {
