@@ -264,18 +264,17 @@ struct SdlRenderDevice::Impl {
     entry.pad = pad;
     if (raster) {
       if (surface) {
-        entry.soft = ToSoftImage(raster.get());
+        // Block data waits for the first placed draw: many pictures (a background) are only
+        // ever copied, and it more than doubles their size.
+        entry.soft = ToSoftImage(raster.get(), SoftImageUse::Copied);
       } else {
         entry.texture = TextureFromSurface(renderer, raster.get());
       }
       entry.width = raster->w;
       entry.height = raster->h;
       entry.bytes = static_cast<size_t>(raster->w) * static_cast<size_t>(raster->h) * 4;
-      // CPU pictures keep a border and the 2x2 block colours beside their pixels.
-      if (surface) {
-        entry.bytes =
-            (entry.soft.argb.size() + entry.soft.blocks.size()) * sizeof(std::uint32_t) + entry.soft.flatSquares.size();
-      }
+      // CPU pictures keep a border (and, once placed, the 2x2 block colours) beside their pixels.
+      if (surface) entry.bytes = entry.soft.Bytes();
     }
     if (!entry.Valid()) {
       Log::Error("SdlRenderDevice: cannot rasterise sprite '{}' at {}x{}: {}",
@@ -315,7 +314,16 @@ struct SdlRenderDevice::Impl {
   // A textured quad that is an affine image of a rectangle of its picture (a sprite turned,
   // scaled or flipped, an outline ring) is drawn headless as one placed picture: one span per
   // row, soft edges, far cheaper than two triangles.
-  bool TryPlacedImage(const CachedTexture& picture, const SDL_Vertex* v, int count, const int* indices,
+  // The block data a placed picture samples with, added on its first placed draw.
+  void ReadyToPlace(CachedTexture& picture) {
+    if (!picture.soft.blocks.empty()) return;
+    textureBytes -= picture.bytes;
+    AddPlacingData(picture.soft);
+    picture.bytes = picture.soft.Bytes();
+    textureBytes += picture.bytes;
+  }
+
+  bool TryPlacedImage(CachedTexture& picture, const SDL_Vertex* v, int count, const int* indices,
                       int indexCount) {
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     if (count != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kQuad)) return false;
@@ -365,11 +373,12 @@ struct SdlRenderDevice::Impl {
         std::hypot(place.downX, place.downY) > kMaxSoftMagnification * texH) {
       return false;
     }
+    ReadyToPlace(picture);
     SoftDrawImage(surface.get(), clipRect, picture.soft, place, uMin, vMin, uMax, vMax, {c.r, c.g, c.b, c.a});
     return true;
   }
 
-  void Geometry(const CachedTexture* picture, const SDL_Vertex* vertices, int count, const int* indices,
+  void Geometry(CachedTexture* picture, const SDL_Vertex* vertices, int count, const int* indices,
                 int indexCount) {
     if (surface) {
       if (picture && TryPlacedImage(*picture, vertices, count, indices, indexCount)) return;
@@ -400,7 +409,7 @@ struct SdlRenderDevice::Impl {
     const float drawnWidth = glm::length(eu);
     if (drawnWidth < 1e-3f) return;
     const float rasterWidth = cmd.spriteOutlineWidth * static_cast<float>(picture.width) / drawnWidth;
-    const CachedTexture* ring = OutlineTexture(cmd.sprite, cmd.rasterSize, rasterWidth);
+    CachedTexture* ring = OutlineTexture(cmd.sprite, cmd.rasterSize, rasterWidth);
     if (!ring) return;
 
     const float pu = static_cast<float>(ring->pad) / static_cast<float>(picture.width);
@@ -485,7 +494,7 @@ struct SdlRenderDevice::Impl {
 
   void DrawTriangles(const DrawCommand& cmd, int height) {
     if (cmd.vertices.empty() || cmd.indices.size() < 3) return;
-    const CachedTexture* picture = nullptr;
+    CachedTexture* picture = nullptr;
     if (cmd.sprite) {
       picture = Texture(cmd.sprite, cmd.rasterSize);
       if (!picture) return;

@@ -573,7 +573,7 @@ void SetSoftRasterWide(bool allowed) {
 #endif
 }
 
-SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb) {
+SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb, SoftImageUse use) {
   SoftImage out;
   if (width <= 0 || height <= 0) return out;
   out.width = width;
@@ -584,17 +584,55 @@ SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb) {
     std::copy_n(argb + static_cast<size_t>(y) * static_cast<size_t>(width), width,
                 const_cast<std::uint32_t*>(out.Row(y)));
   }
+  // The border is clear, so only the picture's own pixels can hold content.
   out.contentLeft = out.stride;
   out.contentTop = height + 2;
-  for (int y = 0; y < height + 2; ++y) {
-    for (int x = 0; x < out.stride; ++x) {
-      if (out.argb[static_cast<size_t>(y) * static_cast<size_t>(out.stride) + static_cast<size_t>(x)] == 0) continue;
-      out.contentLeft = std::min(out.contentLeft, x);
-      out.contentRight = std::max(out.contentRight, x);
-      out.contentTop = std::min(out.contentTop, y);
-      out.contentBottom = std::max(out.contentBottom, y);
+  out.opaqueRuns.assign(static_cast<size_t>(height) * 2, 0);
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = out.Row(y);
+    int first = width, last = -1, runStart = 0, bestStart = 0, bestEnd = 0;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = row[x];
+      if (p != 0) {
+        first = std::min(first, x);
+        last = x;
+      }
+      if ((p >> 24) != 255) {
+        runStart = x + 1;
+      } else if (x + 1 - runStart > bestEnd - bestStart) {
+        bestStart = runStart;
+        bestEnd = x + 1;
+      }
     }
+    out.opaqueRuns[static_cast<size_t>(y) * 2] = bestStart;
+    out.opaqueRuns[static_cast<size_t>(y) * 2 + 1] = bestEnd;
+    if (last < 0) continue;
+    out.contentLeft = std::min(out.contentLeft, first + 1);
+    out.contentRight = std::max(out.contentRight, last + 1);
+    out.contentTop = std::min(out.contentTop, y + 1);
+    out.contentBottom = y + 1;
   }
+  if (use == SoftImageUse::Placed) AddPlacingData(out);
+  return out;
+}
+
+bool SoftImage::OpaqueOver(int x0, int y0, int x1, int y1) const {
+  if (x0 < 0 || y0 < 0 || x1 > width || y1 > height || x0 >= x1 || y0 >= y1) return false;
+  for (int y = y0; y < y1; ++y) {
+    const size_t at = static_cast<size_t>(y) * 2;
+    if (opaqueRuns[at] > x0 || opaqueRuns[at + 1] < x1) return false;
+  }
+  return true;
+}
+
+size_t SoftImage::Bytes() const {
+  return (argb.size() + blocks.size()) * sizeof(std::uint32_t) + flatSquares.size() +
+         opaqueRuns.size() * sizeof(int);
+}
+
+void AddPlacingData(SoftImage& out) {
+  if (out.Empty() || !out.blocks.empty()) return;
+  const int height = out.height;
   out.blocks.assign(out.argb.size(), SoftImage::kMixedBlock);
   const size_t stride = static_cast<size_t>(out.stride);
   for (size_t y = 0; y + 1 < static_cast<size_t>(height + 2); ++y) {
@@ -620,10 +658,9 @@ SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb) {
       out.flatSquares[at] = static_cast<std::uint8_t>(std::min(side, 255u));
     }
   }
-  return out;
 }
 
-SoftImage ToSoftImage(SDL_Surface* surface) {
+SoftImage ToSoftImage(SDL_Surface* surface, SoftImageUse use) {
   if (!surface) return {};
   SurfacePtr converted(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
   if (!converted || converted->w <= 0 || converted->h <= 0) return {};
@@ -637,7 +674,7 @@ SoftImage ToSoftImage(SDL_Surface* surface) {
       dst[x] = a == 255 ? p : (a << 24) | (MulWord(p, Scale256(a)) & 0x00FFFFFFu);
     }
   }
-  return MakeSoftImage(converted->w, converted->h, pixels.data());
+  return MakeSoftImage(converted->w, converted->h, pixels.data(), use);
 }
 
 void SoftBlit(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& source, int x, int y, SoftColor tint) {
@@ -654,6 +691,13 @@ void SoftBlit(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& source
 void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& texture, const SoftPlacement& placement,
                    float uMin, float vMin, float uMax, float vMax, SoftColor tint) {
   if (texture.Empty() || tint.a == 0) return;
+  if (texture.blocks.empty()) {
+    // Made for copies only: sampled from a copy that has the block data.
+    SoftImage placed = texture;
+    AddPlacingData(placed);
+    SoftDrawImage(target, clip, placed, placement, uMin, vMin, uMax, vMax, tint);
+    return;
+  }
   for (const float f : {placement.originX, placement.originY, placement.acrossX, placement.acrossY, placement.downX,
                         placement.downY, uMin, vMin, uMax, vMax}) {
     if (!std::isfinite(f)) return;
