@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -677,14 +678,30 @@ SoftImage ToSoftImage(SDL_Surface* surface, SoftImageUse use) {
   return MakeSoftImage(converted->w, converted->h, pixels.data(), use);
 }
 
+// Opaque runs shorter than this are left to OverRow, which stores opaque pixels anyway.
+constexpr int kCopyAtLeast = 256;
+
 void SoftBlit(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& source, int x, int y, SoftColor tint) {
   if (source.Empty()) return;
   const SDL_Rect placed{x, y, source.width, source.height};
   SDL_Rect bounds{0, 0, target->w, target->h}, visible, area;
   if (!SDL_IntersectRect(&clip, &bounds, &visible) || !SDL_IntersectRect(&placed, &visible, &area)) return;
   const Tint t(tint);
+  const bool plain = t.Identity();
+  const int from = area.x - x, to = from + area.w;  // picture columns drawn
   for (int row = area.y; row < area.y + area.h; ++row) {
-    OverRow(source.Row(row - y) + (area.x - x), Row(target, row) + area.x, area.w, t);
+    const std::uint32_t* src = source.Row(row - y);
+    std::uint32_t* dst = Row(target, row) + x;  // indexed by picture column
+    // A row's opaque run replaces what is under it: a plain copy, the target unread.
+    const size_t at = static_cast<size_t>(row - y) * 2;
+    const int opaqueFrom = std::max(from, source.opaqueRuns[at]), opaqueTo = std::min(to, source.opaqueRuns[at + 1]);
+    if (!plain || opaqueTo - opaqueFrom < kCopyAtLeast) {
+      OverRow(src + from, dst + from, to - from, t);
+      continue;
+    }
+    OverRow(src + from, dst + from, opaqueFrom - from, t);
+    std::memcpy(dst + opaqueFrom, src + opaqueFrom, static_cast<size_t>(opaqueTo - opaqueFrom) * sizeof(std::uint32_t));
+    OverRow(src + opaqueTo, dst + opaqueTo, to - opaqueTo, t);
   }
 }
 
