@@ -505,4 +505,67 @@ TEST(SoftDrawImage, AnEmptyPictureAClearTintOrAnAbsurdPlacementDrawsNothing) {
   }
 }
 
+// Channel by channel, a moved toward b by t / 256 (t in 0..256), rounded down.
+std::uint32_t LerpChannels(std::uint32_t a, std::uint32_t b, std::uint32_t t) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t ca = (a >> shift) & 255, cb = (b >> shift) & 255;
+    out |= ((ca * (256 - t) + cb * t) >> 8) << shift;
+  }
+  return out;
+}
+
+// The turned picture worked out pixel by pixel in double precision: the texel position of
+// each pixel centre, its four bordered taps and their blend, laid over the background.
+void ReferenceDraw(Canvas& canvas, const SoftImage& picture, const SoftPlacement& at) {
+  const double w = picture.width, h = picture.height;
+  const double ax = at.acrossX / w, ay = at.acrossY / w, bx = at.downX / h, by = at.downY / h;
+  const double det = ax * by - bx * ay;
+  const size_t stride = static_cast<size_t>(picture.stride);
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) {
+      const double px = x + 0.5 - at.originX, py = y + 0.5 - at.originY;
+      // Bordered texels, half a texel on: a pixel centre over texel k's centre is at k + 1.
+      const double s = (by * px - bx * py) / det + 0.5, t = (-ay * px + ax * py) / det + 0.5;
+      if (!(s >= 0 && s < w + 1 && t >= 0 && t < h + 1)) continue;
+      const size_t i = static_cast<size_t>(std::floor(s)), j = static_cast<size_t>(std::floor(t));
+      const auto fx = static_cast<std::uint32_t>((s - std::floor(s)) * 256);
+      const auto fy = static_cast<std::uint32_t>((t - std::floor(t)) * 256);
+      const std::uint32_t* p = picture.argb.data() + j * stride + i;
+      const std::uint32_t c = LerpChannels(LerpChannels(p[0], p[1], fx), LerpChannels(p[stride], p[stride + 1], fx), fy);
+      const std::uint32_t a = c >> 24, keep = 256 - (a + (a >> 7));
+      std::uint32_t& d = canvas.At(x, y);
+      std::uint32_t out = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        out |= std::min<std::uint32_t>(255, ((c >> shift) & 255) + (((d >> shift) & 255) * keep >> 8)) << shift;
+      }
+      d = out;
+    }
+  }
+}
+
+// The rows' spans are worked out once per picture and stepped row to row; whatever the turn,
+// scale or mirroring, every pixel whose sample holds something is drawn (none is lost at a
+// row's ends) and no other, on both paths.
+TEST(SoftDrawImage, EveryPixelIsDrawnAsItsOwnSampleWorkedOutAlone) {
+  std::mt19937 random(23);
+  std::uniform_real_distribution<float> pos(-20, 80), angle(0, 360), scale(0.3f, 2);
+  for (int i = 0; i < 240; ++i) {
+    SetSoftRasterWide(i % 2 == 0);
+    const SoftImage picture = Pattern(1 + static_cast<int>(random() % 30), 1 + static_cast<int>(random() % 30));
+    SoftPlacement at = Turned(picture, pos(random), pos(random), angle(random), scale(random));
+    if (i % 5 == 0) std::swap(at.acrossX, at.downX), std::swap(at.acrossY, at.downY);  // mirrored
+    if (i % 9 == 0) at = Turned(picture, pos(random), pos(random), 90.0f * static_cast<float>(i % 4), 1);
+    Canvas expected(64, 64), actual(64, 64);
+    ReferenceDraw(expected, picture, at);
+    Draw(actual, picture, at);
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        ASSERT_LE(ChannelGap(actual.At(x, y), expected.At(x, y)), 3) << "case " << i << " at " << x << "," << y;
+      }
+    }
+  }
+  SetSoftRasterWide(true);
+}
+
 }  // namespace
