@@ -54,8 +54,12 @@ struct Tint {
   }
 };
 
-// One row of `count` premultiplied pixels over `dst`, each first tinted by `tint`.
-void OverRow(const std::uint32_t* src, std::uint32_t* dst, int count, const Tint& tint) {
+// One row of `count` premultiplied pixels over `dst`, each first tinted by `tint`. Always
+// inlined: a caller walking many short rows then sets up the tint's lanes once, not per row.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((always_inline))
+#endif
+inline void OverRow(const std::uint32_t* src, std::uint32_t* dst, int count, const Tint& tint) {
   int i = 0;
 #if defined(__SSE2__)
   // Four pixels at a time in 16-bit lanes: tint the source, then add the destination scaled

@@ -3,9 +3,11 @@
 // under tints and partial alpha, clipping, and taps that never leave the picture's memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/backend/sdl_surface.h"
@@ -566,6 +568,105 @@ TEST(SoftDrawImage, EveryPixelIsDrawnAsItsOwnSampleWorkedOutAlone) {
     }
   }
   SetSoftRasterWide(true);
+}
+
+// A picture `width` wide whose rows are made of runs: 'c' clear, 'o' opaque, 'h' half clear,
+// each run `length` texels, cycling through `pattern` (one row's pattern per entry).
+SoftImage Runs(int width, const std::vector<std::string>& rows, int length) {
+  std::vector<std::uint32_t> px;
+  for (size_t y = 0; y < rows.size(); ++y) {
+    for (int x = 0; x < width; ++x) {
+      const char kind = rows[y][static_cast<size_t>(x / length) % rows[y].size()];
+      const int a = kind == 'c' ? 0 : kind == 'o' ? 255 : 128;
+      px.push_back(Premultiplied(x * 7 % 256, static_cast<int>(y) * 29 % 256, (x + static_cast<int>(y)) % 256, a));
+    }
+  }
+  return MakeSoftImage(width, static_cast<int>(rows.size()), px.data());
+}
+
+TEST(SoftImage, EachRowKnowsItsLongestOpaqueRun) {
+  const SoftImage picture = Runs(12, {"c", "o", "ohoo", "cocc", "hhoh"}, 3);
+  const int expected[5][2] = {{0, 0}, {0, 12}, {6, 12}, {3, 6}, {6, 9}};
+  for (int y = 0; y < 5; ++y) {
+    EXPECT_EQ(picture.opaqueRuns[static_cast<size_t>(y) * 2], expected[y][0]) << y;
+    EXPECT_EQ(picture.opaqueRuns[static_cast<size_t>(y) * 2 + 1], expected[y][1]) << y;
+  }
+  EXPECT_TRUE(picture.OpaqueOver(0, 1, 12, 2));
+  EXPECT_TRUE(picture.OpaqueOver(6, 1, 12, 3));
+  EXPECT_FALSE(picture.OpaqueOver(5, 1, 12, 3));  // row 2's texel 5 is half clear
+  EXPECT_FALSE(picture.OpaqueOver(0, 0, 1, 1));   // a clear row
+  EXPECT_FALSE(picture.OpaqueOver(0, 1, 13, 2));  // past the picture
+  EXPECT_FALSE(picture.OpaqueOver(4, 1, 4, 2));   // empty
+}
+
+struct CopyCase {
+  const char* name;
+  std::vector<std::string> rows;
+  int length;  // texels a run
+  int x, y;    // where the picture goes
+  SDL_Rect clip;
+  SoftColor tint;
+};
+
+class SoftBlitRuns : public ::testing::TestWithParam<CopyCase> {};
+
+// Long opaque runs are laid as plain copies; the pixels are those of blending every texel.
+TEST_P(SoftBlitRuns, DrawLikeThePlainBlendOfEveryTexel) {
+  const CopyCase& c = GetParam();
+  const SoftImage picture = Runs(600, c.rows, c.length);
+  SoftImage blendOnly = picture;
+  std::fill(blendOnly.opaqueRuns.begin(), blendOnly.opaqueRuns.end(), 0);  // no run to copy
+  Canvas expected(560, 12), actual(560, 12);
+  for (int x = 0; x < 560; ++x) {  // something under every pixel, different across the row
+    for (int y = 0; y < 12; ++y) expected.At(x, y) = actual.At(x, y) = 0xFF000000u | static_cast<std::uint32_t>(x * 97);
+  }
+  SoftBlit(expected.Get(), c.clip, blendOnly, c.x, c.y, c.tint);
+  SoftBlit(actual.Get(), c.clip, picture, c.x, c.y, c.tint);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 560; ++x) ASSERT_EQ(actual.At(x, y), expected.At(x, y)) << c.name << " at " << x << "," << y;
+  }
+}
+
+const SDL_Rect kWhole{0, 0, 560, 12};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoftBlitRuns,
+    ::testing::Values(CopyCase{"opaque", {"o"}, 600, 0, 0, kWhole, {}},
+                      CopyCase{"mixedRuns", {"ocohho", "coho", "hhco", "o", "c", "h"}, 290, -3, 2, kWhole, {}},
+                      CopyCase{"shortRuns", {"ochoc", "oooh"}, 7, 5, 1, kWhole, {}},
+                      CopyCase{"offTheLeftAndBottom", {"o", "oc", "ho"}, 300, -250, 10, kWhole, {}},
+                      CopyCase{"offTheRight", {"co", "o"}, 280, 300, 0, kWhole, {}},
+                      CopyCase{"clipped", {"o", "coh", "oo"}, 320, 0, 0, SDL_Rect{37, 1, 301, 9}, {}},
+                      CopyCase{"tinted", {"o", "ohc"}, 300, 0, 0, kWhole, SoftColor{200, 120, 40, 255}},
+                      CopyCase{"halfTinted", {"o", "ohc"}, 300, 0, 0, kWhole, SoftColor{255, 255, 255, 100}}),
+    [](const ::testing::TestParamInfo<CopyCase>& param) { return std::string(param.param.name); });
+
+// A picture made for copies only carries no block data, and once placed it draws exactly as
+// one made ready for placing.
+TEST(SoftImage, APictureMadeForCopiesDrawsPlacedLikeAnyOther) {
+  std::vector<std::uint32_t> px(static_cast<size_t>(23 * 17));
+  for (size_t i = 0; i < px.size(); ++i) px[i] = Pattern(23, 17).At(static_cast<int>(i % 23), static_cast<int>(i / 23));
+  const SoftImage placed = MakeSoftImage(23, 17, px.data());
+  SoftImage copied = MakeSoftImage(23, 17, px.data(), SoftImageUse::Copied);
+  EXPECT_TRUE(copied.blocks.empty());
+  EXPECT_TRUE(copied.flatSquares.empty());
+  EXPECT_LT(copied.Bytes(), placed.Bytes());
+  EXPECT_EQ(copied.opaqueRuns, placed.opaqueRuns);
+  Canvas a(60, 60), b(60, 60), c(60, 60);
+  const SoftPlacement at = Turned(placed, 30, 4, 37, 1.3f);
+  Draw(a, placed, at);
+  Draw(b, copied, at);  // sampled from a copy with the data made on the spot
+  AddPlacingData(copied);
+  EXPECT_EQ(copied.blocks, placed.blocks);
+  EXPECT_EQ(copied.flatSquares, placed.flatSquares);
+  EXPECT_EQ(copied.Bytes(), placed.Bytes());
+  Draw(c, copied, at);
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 60; ++x) {
+      ASSERT_EQ(b.At(x, y), a.At(x, y)) << x << "," << y;
+      ASSERT_EQ(c.At(x, y), a.At(x, y)) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace
