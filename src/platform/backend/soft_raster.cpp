@@ -378,6 +378,8 @@ struct Span {
   std::uint32_t* dst;
   int count;
   std::int32_t s, t;
+  /// Pixels from `dst` to the end of the target's row, at least `count`.
+  int room;
 };
 
 #if REELHAND_RASTER_WIDE
@@ -434,6 +436,11 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
   const std::uint32_t dsu = static_cast<std::uint32_t>(ds), dtu = static_cast<std::uint32_t>(dt);
   const std::uint32_t s8u = dsu * 8u, t8u = dtu * 8u;
   const std::uint8_t* squares = tex.flatSquares.data();
+  // Eight pixels' smallest positions, from the first lane's: the last lane's where the step
+  // goes down. Their box spans at most this many texels each way.
+  const std::uint32_t sLow = ds < 0 ? dsu * 7u : 0u, tLow = dt < 0 ? dtu * 7u : 0u;
+  const int wholeBox =
+      static_cast<int>((7 * static_cast<std::int64_t>(std::max(std::abs(ds), std::abs(dt)))) >> kTexelBits) + 1;
   const __m256i strideV = _mm256_set1_epi32(stride);
   const __m256i zero = _mm256_setzero_si256(), low8 = _mm256_set1_epi32(255), all = _mm256_set1_epi32(-1);
   const __m256i evenBytes = _mm256_set1_epi32(0x00FF00FF), oddBytes = _mm256_set1_epi32(static_cast<int>(0xFF00FF00u));
@@ -465,14 +472,25 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
       // The positions move in a straight line, so the top-left taps of these pixels lie in the
       // box between the first live lane's and the last's. Where that box is one flat square of
       // the picture every sample is its colour: no taps to fetch, no blend to work out.
-      const std::uint32_t lastLane = static_cast<std::uint32_t>(std::min(8, span.count - i) - 1);
-      int sA = static_cast<int>(s) >> kTexelBits, sB = static_cast<int>(s + lastLane * dsu) >> kTexelBits;
-      int tA = static_cast<int>(t) >> kTexelBits, tB = static_cast<int>(t + lastLane * dtu) >> kTexelBits;
-      if (sA > sB) std::swap(sA, sB);
-      if (tA > tB) std::swap(tA, tB);
-      const size_t corner = static_cast<size_t>(tA) * static_cast<size_t>(stride) + static_cast<size_t>(sA);
+      // For eight pixels the box's corner is a fixed lane's and its sides are at most
+      // `wholeBox`, worked out once; a shorter run works them out from its own last lane.
+      size_t corner;
+      int box;
+      if (whole) {
+        corner = static_cast<size_t>(static_cast<int>(t + tLow) >> kTexelBits) * static_cast<size_t>(stride) +
+                 static_cast<size_t>(static_cast<int>(s + sLow) >> kTexelBits);
+        box = wholeBox;
+      } else {
+        const std::uint32_t lastLane = static_cast<std::uint32_t>(span.count - i - 1);
+        int sA = static_cast<int>(s) >> kTexelBits, sB = static_cast<int>(s + lastLane * dsu) >> kTexelBits;
+        int tA = static_cast<int>(t) >> kTexelBits, tB = static_cast<int>(t + lastLane * dtu) >> kTexelBits;
+        if (sA > sB) std::swap(sA, sB);
+        if (tA > tB) std::swap(tA, tB);
+        corner = static_cast<size_t>(tA) * static_cast<size_t>(stride) + static_cast<size_t>(sA);
+        box = std::max(sB - sA, tB - tA);
+      }
       __m256i c;
-      if (squares[corner] > std::max(sB - sA, tB - tA)) {
+      if (squares[corner] > box) {
         c = _mm256_set1_epi32(blocks[corner]);
       } else {
         // Each tap pair side by side in memory: one 64-bit load fetches both. Pixels 0, 1, 4, 5
@@ -513,8 +531,12 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
         continue;
       }
       int* out = reinterpret_cast<int*>(dst + i);
+      // A row's last few pixels with the target's row going on past them are read and written
+      // whole: the lanes past the span are clear, so they blend to what is there already, and
+      // plain loads and stores are far cheaper than masked ones on some processors.
+      const bool plainAccess = whole || i + 8 <= span.room;
       const __m256i d =
-          whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out)) : _mm256_maskload_epi32(out, live);
+          plainAccess ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out)) : _mm256_maskload_epi32(out, live);
       // What the source leaves uncovered, 256 - Scale256(alpha), in both halves of each lane.
       const __m256i alpha = _mm256_srli_epi32(c, 24);
       const __m256i left = _mm256_sub_epi32(full, _mm256_add_epi32(alpha, _mm256_srli_epi32(alpha, 7)));
@@ -522,7 +544,7 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
       const __m256i rb = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, evenBytes), left2), 8);
       const __m256i ag = _mm256_and_si256(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), left2), oddBytes);
       const __m256i result = _mm256_adds_epu8(c, _mm256_or_si256(rb, ag));
-      if (whole) {
+      if (plainAccess) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
       } else {
         _mm256_maskstore_epi32(out, live, result);
@@ -804,7 +826,8 @@ void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& t
     KeepInside({s0, dS, inverseS, sLo, sHi}, {t0, dT, inverseT, tLo, tHi}, first, last);
     if (first > last) continue;
     spans.push_back({Row(target, y) + first, static_cast<int>(last - first + 1),
-                     static_cast<std::int32_t>(s0 + dS * first), static_cast<std::int32_t>(t0 + dT * first)});
+                     static_cast<std::int32_t>(s0 + dS * first), static_cast<std::int32_t>(t0 + dT * first),
+                     static_cast<int>(target->w - first)});
   }
   const auto ds = static_cast<std::int32_t>(dS), dt = static_cast<std::int32_t>(dT);
 #if REELHAND_RASTER_WIDE
