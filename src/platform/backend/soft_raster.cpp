@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -325,47 +326,70 @@ inline std::uint32_t Bilinear(std::uint32_t t00, std::uint32_t t01, std::uint32_
 #endif
 }
 
-// One axis of the inverse map along a row: the texel position at pixel x is at + step * x,
-// wanted in [lo, hi); `inverse` = 1 / step, so no division per row.
-struct RowAxis {
-  std::int64_t at, step;
-  double inverse;
-  std::int64_t lo, hi;
-  bool Inside(std::int64_t x) const {
-    const std::int64_t v = at + step * x;
-    return v >= lo && v < hi;
+// floor(n / d) for d > 0.
+inline std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
+  const std::int64_t q = n / d;
+  return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+// floor(n / d) for d > 0 while n moves by a fixed step from one row to the next: exact, with
+// one add and one compare a row instead of a division.
+struct FloorWalk {
+  std::int64_t quotient = 0, remainder = 0, divisor = 1, stepQuotient = 0, stepRemainder = 0;
+  FloorWalk() = default;
+  FloorWalk(std::int64_t n, std::int64_t d, std::int64_t step)
+      : quotient(FloorDiv(n, d)), divisor(d), stepQuotient(FloorDiv(step, d)) {
+    remainder = n - quotient * d;
+    stepRemainder = step - stepQuotient * d;
   }
-  // Narrows [f, l] to an estimate of the pixels inside, at most a pixel too wide each way.
-  void Estimate(std::int64_t first, std::int64_t last, std::int64_t& f, std::int64_t& l) const {
-    if (step == 0) {
-      if (!Inside(0)) l = f - 1;
-      return;
+  void Next() {
+    quotient += stepQuotient;
+    remainder += stepRemainder;
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      ++quotient;
     }
-    double a = static_cast<double>(lo - at) * inverse, b = static_cast<double>(hi - 1 - at) * inverse;
-    if (a > b) std::swap(a, b);
-    // Truncated, not floored: the caller settles the last pixel either way.
-    const double below = static_cast<double>(first) - 1, above = static_cast<double>(last) + 1;
-    f = std::max(f, static_cast<std::int64_t>(std::clamp(a, below, above)));
-    l = std::min(l, static_cast<std::int64_t>(std::clamp(b, below, above)));
   }
 };
 
-// Narrows [first, last] to the pixels where both axes are inside: estimated in floating point,
-// settled exactly in integers, both axes at once.
-inline void KeepInside(const RowAxis& s, const RowAxis& t, std::int64_t& first, std::int64_t& last) {
-  std::int64_t f = first, l = last;
-  s.Estimate(first, last, f, l);
-  t.Estimate(first, last, f, l);
-  auto inside = [&](std::int64_t x) { return s.Inside(x) && t.Inside(x); };
-  while (f <= l && !inside(f)) ++f;
-  while (l >= f && !inside(l)) --l;
-  if (f <= l) {
-    while (f > first && inside(f - 1)) --f;
-    while (l < last && inside(l + 1)) ++l;
+// One axis of the inverse map, row by row: the texel position at pixel x of row k is
+// at + k * rowStep + step * x, wanted in [lo, hi). Along each row that holds for x in
+// [First(), Last()], worked out exactly in integers.
+class RowAxis {
+ public:
+  RowAxis(std::int64_t at, std::int64_t step, std::int64_t rowStep, std::int64_t lo, std::int64_t hi)
+      : at_(at), step_(step), rowStep_(rowStep), lo_(lo), hi_(hi) {
+    // step * x >= lo - at and step * x <= hi - 1 - at, solved for x; a negative step swaps
+    // which bound is the first pixel and which the last.
+    if (step > 0) {
+      first_ = FloorWalk(lo - at + step - 1, step, -rowStep);  // ceil((lo - at) / step)
+      last_ = FloorWalk(hi - 1 - at, step, -rowStep);
+    } else if (step < 0) {
+      first_ = FloorWalk(at - hi + 1 - step - 1, -step, rowStep);  // ceil((at - hi + 1) / -step)
+      last_ = FloorWalk(at - lo, -step, rowStep);
+    }
   }
-  first = f;
-  last = l;
-}
+  /// The first and last pixel of the current row inside, first > last for none.
+  std::int64_t First() const {
+    if (step_ != 0) return first_.quotient;
+    return Level() ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+  }
+  std::int64_t Last() const {
+    if (step_ != 0) return last_.quotient;
+    return Level() ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+  }
+  void NextRow() {
+    at_ += rowStep_;
+    first_.Next();
+    last_.Next();
+  }
+
+ private:
+  // With no step along the row, the whole row is in or out.
+  bool Level() const { return at_ >= lo_ && at_ < hi_; }
+  std::int64_t at_, step_, rowStep_, lo_, hi_;
+  FloorWalk first_, last_;
+};
 
 // Texel positions in 1/65536 texel.
 constexpr int kTexelBits = 16;
@@ -806,8 +830,6 @@ void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& t
   if (std::abs(dS) > stepLimit || std::abs(dT) > stepLimit) return;
   const Tint tinted(tint);
   if (y0 > y1) return;
-  const double inverseS = dS != 0 ? 1.0 / static_cast<double>(dS) : 0,
-               inverseT = dT != 0 ? 1.0 / static_cast<double>(dT) : 0;
   // Texel positions at pixel (x, y) are the row's start + step * x, the starts moving by
   // their own step per row, all exactly in integers, so each row's span below is exactly the
   // pixels whose taps are all inside the picture.
@@ -821,9 +843,10 @@ void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& t
   std::int64_t t0 = std::llround(tAt(xRef + 0.5, yRef + 0.5) * kTexelUnit) + rowT * (y0 - yRef) - dT * xRef;
   thread_local std::vector<Span> spans;
   spans.clear();
-  for (int y = y0; y <= y1; ++y, s0 += rowS, t0 += rowT) {
-    std::int64_t first = area.x, last = area.x + area.w - 1;
-    KeepInside({s0, dS, inverseS, sLo, sHi}, {t0, dT, inverseT, tLo, tHi}, first, last);
+  RowAxis sAxis(s0, dS, rowS, sLo, sHi), tAxis(t0, dT, rowT, tLo, tHi);
+  for (int y = y0; y <= y1; ++y, s0 += rowS, t0 += rowT, sAxis.NextRow(), tAxis.NextRow()) {
+    const std::int64_t first = std::max({static_cast<std::int64_t>(area.x), sAxis.First(), tAxis.First()});
+    const std::int64_t last = std::min({static_cast<std::int64_t>(area.x + area.w - 1), sAxis.Last(), tAxis.Last()});
     if (first > last) continue;
     spans.push_back({Row(target, y) + first, static_cast<int>(last - first + 1),
                      static_cast<std::int32_t>(s0 + dS * first), static_cast<std::int32_t>(t0 + dT * first),
