@@ -342,13 +342,12 @@ struct FloorWalk {
     remainder = n - quotient * d;
     stepRemainder = step - stepQuotient * d;
   }
+  // Without a branch: whether the remainder carries is as good as random from row to row.
   void Next() {
-    quotient += stepQuotient;
     remainder += stepRemainder;
-    if (remainder >= divisor) {
-      remainder -= divisor;
-      ++quotient;
-    }
+    const std::int64_t carry = remainder >= divisor ? 1 : 0;
+    quotient += stepQuotient + carry;
+    remainder -= divisor & -carry;
   }
 };
 
