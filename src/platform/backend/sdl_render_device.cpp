@@ -348,8 +348,7 @@ struct SdlRenderDevice::Impl {
     textureBytes += picture.bytes;
   }
 
-  bool TryPlacedImage(CachedTexture& picture, const SDL_Vertex* v, int count, const int* indices,
-                      int indexCount) {
+  bool TryPlacedImage(CachedTexture& picture, const SDL_Vertex* v, int count, const int* indices, int indexCount) {
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     if (count != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kQuad)) return false;
     const SDL_Color c = v[0].color;
@@ -403,8 +402,7 @@ struct SdlRenderDevice::Impl {
     return true;
   }
 
-  void Geometry(CachedTexture* picture, const SDL_Vertex* vertices, int count, const int* indices,
-                int indexCount) {
+  void Geometry(CachedTexture* picture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {
     if (surface) {
       SettleClear();
       if (picture && TryPlacedImage(*picture, vertices, count, indices, indexCount)) return;

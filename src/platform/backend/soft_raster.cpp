@@ -20,6 +20,12 @@
 
 #include "platform/backend/sdl_surface.h"
 
+#if defined(__GNUC__) || defined(__clang__)
+#define REELHAND_ALWAYS_INLINE __attribute__((always_inline)) inline
+#else
+#define REELHAND_ALWAYS_INLINE inline
+#endif
+
 namespace platform {
 
 namespace {
@@ -57,10 +63,7 @@ struct Tint {
 
 // One row of `count` premultiplied pixels over `dst`, each first tinted by `tint`. Always
 // inlined: a caller walking many short rows then sets up the tint's lanes once, not per row.
-#if defined(__GNUC__) || defined(__clang__)
-__attribute__((always_inline))
-#endif
-inline void OverRow(const std::uint32_t* src, std::uint32_t* dst, int count, const Tint& tint) {
+REELHAND_ALWAYS_INLINE void OverRow(const std::uint32_t* src, std::uint32_t* dst, int count, const Tint& tint) {
   int i = 0;
 #if defined(__SSE2__)
   // Four pixels at a time in 16-bit lanes: tint the source, then add the destination scaled
@@ -676,8 +679,7 @@ bool SoftImage::OpaqueOver(int x0, int y0, int x1, int y1) const {
 }
 
 size_t SoftImage::Bytes() const {
-  return (argb.size() + blocks.size()) * sizeof(std::uint32_t) + flatSquares.size() +
-         opaqueRuns.size() * sizeof(int);
+  return (argb.size() + blocks.size()) * sizeof(std::uint32_t) + flatSquares.size() + opaqueRuns.size() * sizeof(int);
 }
 
 void AddPlacingData(SoftImage& out) {

@@ -534,7 +534,8 @@ void ReferenceDraw(Canvas& canvas, const SoftImage& picture, const SoftPlacement
       const auto fx = static_cast<std::uint32_t>((s - std::floor(s)) * 256);
       const auto fy = static_cast<std::uint32_t>((t - std::floor(t)) * 256);
       const std::uint32_t* p = picture.argb.data() + j * stride + i;
-      const std::uint32_t c = LerpChannels(LerpChannels(p[0], p[1], fx), LerpChannels(p[stride], p[stride + 1], fx), fy);
+      const std::uint32_t c =
+          LerpChannels(LerpChannels(p[0], p[1], fx), LerpChannels(p[stride], p[stride + 1], fx), fy);
       const std::uint32_t a = c >> 24, keep = 256 - (a + (a >> 7));
       std::uint32_t& d = canvas.At(x, y);
       std::uint32_t out = 0;

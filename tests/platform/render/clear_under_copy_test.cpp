@@ -44,10 +44,10 @@ std::shared_ptr<Sprite> MakeSprite(const Picture& p) {
 struct Case {
   const char* name;
   Picture picture;
-  int x = 0, y = 0;       // the picture's top-left pixel on the screen (y from the top)
-  float tintAlpha = 1;    // the quad's colour alpha
-  bool clipped = false;   // drawn inside a clip that leaves out the screen's left 10 columns
-  bool drawn = true;      // false: the frame is only the clear
+  int x = 0, y = 0;      // the picture's top-left pixel on the screen (y from the top)
+  float tintAlpha = 1;   // the quad's colour alpha
+  bool clipped = false;  // drawn inside a clip that leaves out the screen's left 10 columns
+  bool drawn = true;     // false: the frame is only the clear
 };
 
 class ClearUnderCopy : public ::testing::TestWithParam<Case> {};
@@ -78,8 +78,8 @@ TEST_P(ClearUnderCopy, LooksAsIfTheClearWereLaidFirst) {
     for (int x = 0; x < kWidth; ++x) {
       Color expected = kClear;
       const int px = x - c.x, py = y - c.y;
-      const bool covered = c.drawn && px >= 0 && py >= 0 && px < c.picture.width && py < c.picture.height &&
-                           !(c.clipped && x < 10);
+      const bool covered =
+          c.drawn && px >= 0 && py >= 0 && px < c.picture.width && py < c.picture.height && !(c.clipped && x < 10);
       if (covered) {
         const bool hole = px == c.picture.holeX && py == c.picture.holeY;
         const float a = (hole ? c.picture.holeAlpha / 255.0f : 1.0f) * c.tintAlpha;
@@ -99,11 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ClearUnderCopy,
     ::testing::Values(Case{"coversAll", {}}, Case{"largerThanTheScreen", {kWidth + 20, kHeight + 10}, -7, -4},
                       Case{"oneHalfClearTexel", {kWidth, kHeight, 17, 11, 128}},
-                      Case{"oneClearTexel", {kWidth, kHeight, 0, 0, 0}},
-                      Case{"oneColumnShort", {kWidth - 1, kHeight}}, Case{"oneRowShort", {kWidth, kHeight - 1}},
-                      Case{"movedOffTheTop", {}, 0, -1}, Case{"movedRight", {}, 1, 0},
-                      Case{"halfTinted", {}, 0, 0, 0.5f}, Case{"clipped", {}, 0, 0, 1, true},
-                      Case{"nothingDrawn", {}, 0, 0, 1, false, false}),
+                      Case{"oneClearTexel", {kWidth, kHeight, 0, 0, 0}}, Case{"oneColumnShort", {kWidth - 1, kHeight}},
+                      Case{"oneRowShort", {kWidth, kHeight - 1}}, Case{"movedOffTheTop", {}, 0, -1},
+                      Case{"movedRight", {}, 1, 0}, Case{"halfTinted", {}, 0, 0, 0.5f},
+                      Case{"clipped", {}, 0, 0, 1, true}, Case{"nothingDrawn", {}, 0, 0, 1, false, false}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 }  // namespace
