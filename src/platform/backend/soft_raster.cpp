@@ -449,7 +449,6 @@ constexpr size_t kPrefetchRows = 3;
 
 __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span* spans, size_t spanCount,
                                                std::int32_t ds, std::int32_t dt, const Tint& tint) {
-  const int* blocks = reinterpret_cast<const int*>(tex.blocks.data());
   const std::uint32_t* words = tex.argb.data();
   const int stride = tex.stride;
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -517,7 +516,9 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
       }
       __m256i c;
       if (squares[corner] > box) {
-        c = _mm256_set1_epi32(blocks[corner]);
+        // A flat block's colour is its top-left texel's: read from the pixels, so drawing
+        // touches two of the picture's arrays, not three, and more of them stays in cache.
+        c = _mm256_set1_epi32(static_cast<int>(words[corner]));
       } else {
         // Each tap pair side by side in memory: one 64-bit load fetches both. Pixels 0, 1, 4, 5
         // go in one vector and 2, 3, 6, 7 in the other, so one shuffle per tap sorts them into
