@@ -466,6 +466,10 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
   const std::uint32_t sLow = ds < 0 ? dsu * 7u : 0u, tLow = dt < 0 ? dtu * 7u : 0u;
   const int wholeBox =
       static_cast<int>((7 * static_cast<std::int64_t>(std::max(std::abs(ds), std::abs(dt)))) >> kTexelBits) + 1;
+  // Where row numbers and the stride both fit 15 bits (any picture up to 32765 texels a side)
+  // one 16-bit multiply-add makes their product, cheaper than a 32-bit multiply on many
+  // processors. Lanes past a span's end may hold anything; their offsets are replaced below.
+  const bool narrow = stride < 32768 && tex.height + 2 < 32768;
   const __m256i strideV = _mm256_set1_epi32(stride);
   const __m256i zero = _mm256_setzero_si256(), low8 = _mm256_set1_epi32(255), all = _mm256_set1_epi32(-1);
   const __m256i evenBytes = _mm256_set1_epi32(0x00FF00FF), oddBytes = _mm256_set1_epi32(static_cast<int>(0xFF00FF00u));
@@ -524,8 +528,10 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
         // go in one vector and 2, 3, 6, 7 in the other, so one shuffle per tap sorts them into
         // pixel order. A flat block blends to its own colour exactly, so every live lane takes
         // the same arithmetic.
-        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(tv, kTexelBits), strideV),
-                                            _mm256_srli_epi32(sv, kTexelBits));
+        const __m256i rows = _mm256_srli_epi32(tv, kTexelBits);
+        const __m256i at =
+            _mm256_add_epi32(narrow ? _mm256_madd_epi16(rows, strideV) : _mm256_mullo_epi32(rows, strideV),
+                             _mm256_srli_epi32(sv, kTexelBits));
         // Lanes past the span's end read the first lane's taps (always inside the picture);
         // what they make is masked off below.
         const __m256i safeAt = whole ? at : _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(at, zero), at, live);
