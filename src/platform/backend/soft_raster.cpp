@@ -473,8 +473,11 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
   const __m256i strideV = _mm256_set1_epi32(stride);
   const __m256i zero = _mm256_setzero_si256(), low8 = _mm256_set1_epi32(255), all = _mm256_set1_epi32(-1);
   const __m256i evenBytes = _mm256_set1_epi32(0x00FF00FF), oddBytes = _mm256_set1_epi32(static_cast<int>(0xFF00FF00u));
-  // Twice a position's eight fraction bits: the weight LerpSplit takes.
-  const __m256i weightBits = _mm256_set1_epi32(0x1FE);
+  // A position's top eight fraction bits (its second byte) copied to both 16-bit halves of
+  // its lane; doubled, that is the weight LerpSplit takes.
+  const __m256i fractionBoth =
+      _mm256_setr_epi8(1, -128, 1, -128, 5, -128, 5, -128, 9, -128, 9, -128, 13, -128, 13, -128, 1, -128, 1, -128, 5,
+                       -128, 5, -128, 9, -128, 9, -128, 13, -128, 13, -128);
   const __m256i full = _mm256_set1_epi32(256);
   const bool tinted = !tint.Identity();
   const __m256i tintRB = _mm256_set1_epi32(static_cast<int>(tint.r << 16 | tint.b));
@@ -543,10 +546,8 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
         const __m256i t00 = Lefts(topA, topB), t01 = Rights(topA, topB);
         const __m256i t10 = Lefts(botA, botB), t11 = Rights(botA, botB);
         // Each pixel's weights in both 16-bit halves of its lane.
-        const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(sv, 7), weightBits);
-        const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(tv, 7), weightBits);
-        const __m256i wx2 = _mm256_or_si256(wx, _mm256_slli_epi32(wx, 16));
-        const __m256i wy2 = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
+        const __m256i wx2 = _mm256_slli_epi16(_mm256_shuffle_epi8(sv, fractionBoth), 1);
+        const __m256i wy2 = _mm256_slli_epi16(_mm256_shuffle_epi8(tv, fractionBoth), 1);
         const __m256i topRB = LerpSplit(_mm256_and_si256(t00, evenBytes), _mm256_and_si256(t01, evenBytes), wx2);
         const __m256i topAG = LerpSplit(_mm256_srli_epi16(t00, 8), _mm256_srli_epi16(t01, 8), wx2);
         const __m256i botRB = LerpSplit(_mm256_and_si256(t10, evenBytes), _mm256_and_si256(t11, evenBytes), wx2);
