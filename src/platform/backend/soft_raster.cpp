@@ -749,18 +749,19 @@ void SoftBlit(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& source
   const bool plain = t.Identity();
   const int from = area.x - x, to = from + area.w;  // picture columns drawn
   for (int row = area.y; row < area.y + area.h; ++row) {
-    const std::uint32_t* src = source.Row(row - y);
-    std::uint32_t* dst = Row(target, row) + x;  // indexed by picture column
+    const std::uint32_t* src = source.Row(row - y) + from;
+    std::uint32_t* dst = Row(target, row) + area.x;
     // A row's opaque run replaces what is under it: a plain copy, the target unread.
     const size_t at = static_cast<size_t>(row - y) * 2;
     const int opaqueFrom = std::max(from, source.opaqueRuns[at]), opaqueTo = std::min(to, source.opaqueRuns[at + 1]);
     if (!plain || opaqueTo - opaqueFrom < kCopyAtLeast) {
-      OverRow(src + from, dst + from, to - from, t);
+      OverRow(src, dst, area.w, t);
       continue;
     }
-    OverRow(src + from, dst + from, opaqueFrom - from, t);
-    std::memcpy(dst + opaqueFrom, src + opaqueFrom, static_cast<size_t>(opaqueTo - opaqueFrom) * sizeof(std::uint32_t));
-    OverRow(src + opaqueTo, dst + opaqueTo, to - opaqueTo, t);
+    const int copyAt = opaqueFrom - from, copyEnd = opaqueTo - from;  // offsets into the drawn part
+    OverRow(src, dst, copyAt, t);
+    std::memcpy(dst + copyAt, src + copyAt, static_cast<size_t>(copyEnd - copyAt) * sizeof(std::uint32_t));
+    OverRow(src + copyEnd, dst + copyEnd, area.w - copyEnd, t);
   }
 }
 
