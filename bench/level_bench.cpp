@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -120,7 +121,11 @@ void BM_IdleLevelFrame(benchmark::State& state) {
     game::DataController::Get()->saveData.currentLevel = 1;
     engine.GetSceneLoader().LoadNow("GamePlay", LoadSceneMode::Single);
     engine.StepFrames(180);  // intro tweens done, rasters settled
+    const std::uint64_t rastersBefore = device->GetStats().rasterisations;
     for (auto _ : state) engine.Step(1.0f / 60.0f);
+    // Sprites rasterised again while the level idles (the breathing character's parts).
+    state.counters["rasters"] = benchmark::Counter(
+        static_cast<double>(device->GetStats().rasterisations - rastersBefore), benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = static_cast<double>(device->GetStats().frameTriangles);
     state.counters["texts"] = static_cast<double>(device->GetStats().frameTexts);
   }

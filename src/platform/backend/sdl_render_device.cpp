@@ -106,6 +106,11 @@ struct SdlRenderDevice::Impl {
   bool clipEmpty = false;
   SDL_Rect clipRect{0, 0, 0, 0};  // device pixels; the whole target when nothing clips
   bool blackPending = false;      // the frame has not been cleared yet
+  // Headless, a clear waits for the next draw: when that draw is an opaque copy over all of
+  // it (a full-screen background), the fill would only be painted over, so it is dropped.
+  bool clearPending = false;
+  SDL_Rect pendingRect{0, 0, 0, 0};
+  Color pendingColor;
   Vector2 offset{0, 0};
   std::vector<SDL_Vertex> scratch;
   PixelImage lastFrame;
@@ -147,6 +152,26 @@ struct SdlRenderDevice::Impl {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
     SDL_RenderFillRect(renderer, &rect);
+  }
+
+  // Lays a waiting clear; every draw onto the surface but an opaque copy over it calls this.
+  void SettleClear() {
+    if (!clearPending) return;
+    clearPending = false;
+    FillOpaque(pendingRect, pendingColor);
+  }
+
+  // Whether copying `picture` with its top-left at (`x`, `y`) under `clipRect`, with a tint
+  // of alpha `alpha`, lays an opaque pixel on every pixel of the waiting clear.
+  bool CopyHidesClear(const SoftImage& picture, int x, int y, std::uint8_t alpha) const {
+    if (!clearPending || alpha != 255) return false;
+    const SDL_Rect bounds{0, 0, surface->w, surface->h};
+    SDL_Rect cleared, drawn;
+    if (!SDL_IntersectRect(&pendingRect, &bounds, &cleared)) return true;  // it clears nothing
+    if (!SDL_IntersectRect(&clipRect, &bounds, &drawn)) return false;
+    SDL_Rect covered;
+    if (!SDL_IntersectRect(&cleared, &drawn, &covered) || !SDL_RectEquals(&covered, &cleared)) return false;
+    return picture.OpaqueOver(cleared.x - x, cleared.y - y, cleared.x + cleared.w - x, cleared.y + cleared.h - y);
   }
 
   // The black start of a frame is laid only when a draw comes before a full-screen clear.
@@ -264,18 +289,17 @@ struct SdlRenderDevice::Impl {
     entry.pad = pad;
     if (raster) {
       if (surface) {
-        entry.soft = ToSoftImage(raster.get());
+        // Block data waits for the first placed draw: many pictures (a background) are only
+        // ever copied, and it more than doubles their size.
+        entry.soft = ToSoftImage(raster.get(), SoftImageUse::Copied);
       } else {
         entry.texture = TextureFromSurface(renderer, raster.get());
       }
       entry.width = raster->w;
       entry.height = raster->h;
       entry.bytes = static_cast<size_t>(raster->w) * static_cast<size_t>(raster->h) * 4;
-      // CPU pictures keep a border and the 2x2 block colours beside their pixels.
-      if (surface) {
-        entry.bytes =
-            (entry.soft.argb.size() + entry.soft.blocks.size()) * sizeof(std::uint32_t) + entry.soft.flatSquares.size();
-      }
+      // CPU pictures keep a border (and, once placed, the 2x2 block colours) beside their pixels.
+      if (surface) entry.bytes = entry.soft.Bytes();
     }
     if (!entry.Valid()) {
       Log::Error("SdlRenderDevice: cannot rasterise sprite '{}' at {}x{}: {}",
@@ -315,8 +339,16 @@ struct SdlRenderDevice::Impl {
   // A textured quad that is an affine image of a rectangle of its picture (a sprite turned,
   // scaled or flipped, an outline ring) is drawn headless as one placed picture: one span per
   // row, soft edges, far cheaper than two triangles.
-  bool TryPlacedImage(const CachedTexture& picture, const SDL_Vertex* v, int count, const int* indices,
-                      int indexCount) {
+  // The block data a placed picture samples with, added on its first placed draw.
+  void ReadyToPlace(CachedTexture& picture) {
+    if (!picture.soft.blocks.empty()) return;
+    textureBytes -= picture.bytes;
+    AddPlacingData(picture.soft);
+    picture.bytes = picture.soft.Bytes();
+    textureBytes += picture.bytes;
+  }
+
+  bool TryPlacedImage(CachedTexture& picture, const SDL_Vertex* v, int count, const int* indices, int indexCount) {
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     if (count != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kQuad)) return false;
     const SDL_Color c = v[0].color;
@@ -365,13 +397,14 @@ struct SdlRenderDevice::Impl {
         std::hypot(place.downX, place.downY) > kMaxSoftMagnification * texH) {
       return false;
     }
+    ReadyToPlace(picture);
     SoftDrawImage(surface.get(), clipRect, picture.soft, place, uMin, vMin, uMax, vMax, {c.r, c.g, c.b, c.a});
     return true;
   }
 
-  void Geometry(const CachedTexture* picture, const SDL_Vertex* vertices, int count, const int* indices,
-                int indexCount) {
+  void Geometry(CachedTexture* picture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {
     if (surface) {
+      SettleClear();
       if (picture && TryPlacedImage(*picture, vertices, count, indices, indexCount)) return;
       SoftDrawTriangles(surface.get(), clipRect, picture ? &picture->soft : nullptr, vertices, count, indices,
                         indexCount);
@@ -400,7 +433,7 @@ struct SdlRenderDevice::Impl {
     const float drawnWidth = glm::length(eu);
     if (drawnWidth < 1e-3f) return;
     const float rasterWidth = cmd.spriteOutlineWidth * static_cast<float>(picture.width) / drawnWidth;
-    const CachedTexture* ring = OutlineTexture(cmd.sprite, cmd.rasterSize, rasterWidth);
+    CachedTexture* ring = OutlineTexture(cmd.sprite, cmd.rasterSize, rasterWidth);
     if (!ring) return;
 
     const float pu = static_cast<float>(ring->pad) / static_cast<float>(picture.width);
@@ -456,8 +489,14 @@ struct SdlRenderDevice::Impl {
       const bool oneToOne = src.x == 0 && src.y == 0 && src.w == picture->width && src.h == picture->height &&
                             std::abs(dst.w - tw) < 0.5f && std::abs(dst.h - th) < 0.5f;
       if (!oneToOne) return false;
-      SoftBlit(surface.get(), clipRect, picture->soft, static_cast<int>(std::lround(dst.x)),
-               static_cast<int>(std::lround(dst.y)), ToSoft(v[0].color));
+      const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
+      const SoftColor tint = ToSoft(v[0].color);
+      if (CopyHidesClear(picture->soft, x, y, tint.a)) {
+        clearPending = false;
+      } else {
+        SettleClear();
+      }
+      SoftBlit(surface.get(), clipRect, picture->soft, x, y, tint);
       return true;
     }
     const SDL_Color c = ToSdl(v[0].color);
@@ -473,6 +512,7 @@ struct SdlRenderDevice::Impl {
       if (!Whole(dst.x) || !Whole(dst.y) || !Whole(dst.w) || !Whole(dst.h)) return false;
       const SDL_Rect rect{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                           static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+      SettleClear();
       SoftFill(surface.get(), clipRect, rect, ToSoft(color));
       return true;
     }
@@ -485,7 +525,7 @@ struct SdlRenderDevice::Impl {
 
   void DrawTriangles(const DrawCommand& cmd, int height) {
     if (cmd.vertices.empty() || cmd.indices.size() < 3) return;
-    const CachedTexture* picture = nullptr;
+    CachedTexture* picture = nullptr;
     if (cmd.sprite) {
       picture = Texture(cmd.sprite, cmd.rasterSize);
       if (!picture) return;
@@ -507,6 +547,7 @@ struct SdlRenderDevice::Impl {
     texts += static_cast<std::uint64_t>(text->Draw(cmd.text, cmd.rect, cmd.style, height, offset,
                                                    [this](const SdlText::Run& run, int x, int y, Color tint) {
                                                      if (surface) {
+                                                       SettleClear();
                                                        SoftBlit(surface.get(), clipRect, run.soft, x, y, ToSoft(tint));
                                                        return;
                                                      }
@@ -606,6 +647,7 @@ void SdlRenderDevice::BeginFrame() {
   impl_->offset = {0, 0};
   impl_->clips.clear();
   impl_->ApplyClip();
+  impl_->SettleClear();  // a frame left unfinished keeps what it drew
   impl_->blackPending = true;
 }
 
@@ -620,7 +662,14 @@ void SdlRenderDevice::Clear(const Rect& area, Color color) {
     d.blackPending = false;  // this clear covers everything the black would have
   }
   d.SettleBlack();
-  d.FillOpaque(rect, color);
+  if (d.surface) {
+    d.SettleClear();
+    d.clearPending = true;
+    d.pendingRect = rect;
+    d.pendingColor = color;
+  } else {
+    d.FillOpaque(rect, color);
+  }
   d.ApplyClip();
 }
 
@@ -657,6 +706,7 @@ void SdlRenderDevice::Draw(const DrawList& list, Vector2 offset) {
 
 void SdlRenderDevice::EndFrame() {
   Impl& d = *impl_;
+  d.SettleClear();
   d.SettleBlack();
   d.stats.frameTriangles = d.triangles;
   d.stats.frameTexts = d.texts;
@@ -680,6 +730,7 @@ void SdlRenderDevice::EndFrame() {
 
 bool SdlRenderDevice::ReadPixels(PixelImage& out) {
   Impl& d = *impl_;
+  d.SettleClear();
   if (d.renderer) {
     if (d.lastFrame.width <= 0) return false;
     out = d.lastFrame;

@@ -4,7 +4,8 @@
 // sampling, premultiplied blending), so screenshots work with no display. An SVG sprite is
 // rasterised at the pixel size it is drawn at once that size has settled, and at quantised
 // steps while it keeps changing (a zoom), each raster cached by sprite and size; a PNG is
-// decoded once. Text goes through the bundled font.
+// decoded once. Text goes through the bundled font. Headless, a clear that the next draw
+// covers with opaque pixels (a full-screen background) is left out.
 
 #include "platform/core/resource_root.h"
 #include "platform/render/render_device.h"

@@ -237,7 +237,7 @@ const SdlText::Run* SdlText::GetRun(const std::string& line, const FontKey& key)
     run.texture = TextureFromSurface(renderer_, surface.get());
     if (!run.texture) return nullptr;
   } else {
-    run.soft = ToSoftImage(surface.get());
+    run.soft = ToSoftImage(surface.get(), SoftImageUse::Copied);  // only ever copied
   }
   run.width = surface->w;
   run.height = surface->h;

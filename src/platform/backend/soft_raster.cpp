@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,6 +19,12 @@
 #endif
 
 #include "platform/backend/sdl_surface.h"
+
+#if defined(__GNUC__) || defined(__clang__)
+#define REELHAND_ALWAYS_INLINE __attribute__((always_inline)) inline
+#else
+#define REELHAND_ALWAYS_INLINE inline
+#endif
 
 namespace platform {
 
@@ -53,8 +61,9 @@ struct Tint {
   }
 };
 
-// One row of `count` premultiplied pixels over `dst`, each first tinted by `tint`.
-void OverRow(const std::uint32_t* src, std::uint32_t* dst, int count, const Tint& tint) {
+// One row of `count` premultiplied pixels over `dst`, each first tinted by `tint`. Always
+// inlined: a caller walking many short rows then sets up the tint's lanes once, not per row.
+REELHAND_ALWAYS_INLINE void OverRow(const std::uint32_t* src, std::uint32_t* dst, int count, const Tint& tint) {
   int i = 0;
 #if defined(__SSE2__)
   // Four pixels at a time in 16-bit lanes: tint the source, then add the destination scaled
@@ -320,47 +329,69 @@ inline std::uint32_t Bilinear(std::uint32_t t00, std::uint32_t t01, std::uint32_
 #endif
 }
 
-// One axis of the inverse map along a row: the texel position at pixel x is at + step * x,
-// wanted in [lo, hi); `inverse` = 1 / step, so no division per row.
-struct RowAxis {
-  std::int64_t at, step;
-  double inverse;
-  std::int64_t lo, hi;
-  bool Inside(std::int64_t x) const {
-    const std::int64_t v = at + step * x;
-    return v >= lo && v < hi;
+// floor(n / d) for d > 0.
+inline std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
+  const std::int64_t q = n / d;
+  return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+// floor(n / d) for d > 0 while n moves by a fixed step from one row to the next: exact, with
+// one add and one compare a row instead of a division.
+struct FloorWalk {
+  std::int64_t quotient = 0, remainder = 0, divisor = 1, stepQuotient = 0, stepRemainder = 0;
+  FloorWalk() = default;
+  FloorWalk(std::int64_t n, std::int64_t d, std::int64_t step)
+      : quotient(FloorDiv(n, d)), divisor(d), stepQuotient(FloorDiv(step, d)) {
+    remainder = n - quotient * d;
+    stepRemainder = step - stepQuotient * d;
   }
-  // Narrows [f, l] to an estimate of the pixels inside, at most a pixel too wide each way.
-  void Estimate(std::int64_t first, std::int64_t last, std::int64_t& f, std::int64_t& l) const {
-    if (step == 0) {
-      if (!Inside(0)) l = f - 1;
-      return;
-    }
-    double a = static_cast<double>(lo - at) * inverse, b = static_cast<double>(hi - 1 - at) * inverse;
-    if (a > b) std::swap(a, b);
-    // Truncated, not floored: the caller settles the last pixel either way.
-    const double below = static_cast<double>(first) - 1, above = static_cast<double>(last) + 1;
-    f = std::max(f, static_cast<std::int64_t>(std::clamp(a, below, above)));
-    l = std::min(l, static_cast<std::int64_t>(std::clamp(b, below, above)));
+  // Without a branch: whether the remainder carries is as good as random from row to row.
+  void Next() {
+    remainder += stepRemainder;
+    const std::int64_t carry = remainder >= divisor ? 1 : 0;
+    quotient += stepQuotient + carry;
+    remainder -= divisor & -carry;
   }
 };
 
-// Narrows [first, last] to the pixels where both axes are inside: estimated in floating point,
-// settled exactly in integers, both axes at once.
-inline void KeepInside(const RowAxis& s, const RowAxis& t, std::int64_t& first, std::int64_t& last) {
-  std::int64_t f = first, l = last;
-  s.Estimate(first, last, f, l);
-  t.Estimate(first, last, f, l);
-  auto inside = [&](std::int64_t x) { return s.Inside(x) && t.Inside(x); };
-  while (f <= l && !inside(f)) ++f;
-  while (l >= f && !inside(l)) --l;
-  if (f <= l) {
-    while (f > first && inside(f - 1)) --f;
-    while (l < last && inside(l + 1)) ++l;
+// One axis of the inverse map, row by row: the texel position at pixel x of row k is
+// at + k * rowStep + step * x, wanted in [lo, hi). Along each row that holds for x in
+// [First(), Last()], worked out exactly in integers.
+class RowAxis {
+ public:
+  RowAxis(std::int64_t at, std::int64_t step, std::int64_t rowStep, std::int64_t lo, std::int64_t hi)
+      : at_(at), step_(step), rowStep_(rowStep), lo_(lo), hi_(hi) {
+    // step * x >= lo - at and step * x <= hi - 1 - at, solved for x; a negative step swaps
+    // which bound is the first pixel and which the last.
+    if (step > 0) {
+      first_ = FloorWalk(lo - at + step - 1, step, -rowStep);  // ceil((lo - at) / step)
+      last_ = FloorWalk(hi - 1 - at, step, -rowStep);
+    } else if (step < 0) {
+      first_ = FloorWalk(at - hi + 1 - step - 1, -step, rowStep);  // ceil((at - hi + 1) / -step)
+      last_ = FloorWalk(at - lo, -step, rowStep);
+    }
   }
-  first = f;
-  last = l;
-}
+  /// The first and last pixel of the current row inside, first > last for none.
+  std::int64_t First() const {
+    if (step_ != 0) return first_.quotient;
+    return Level() ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+  }
+  std::int64_t Last() const {
+    if (step_ != 0) return last_.quotient;
+    return Level() ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+  }
+  void NextRow() {
+    at_ += rowStep_;
+    first_.Next();
+    last_.Next();
+  }
+
+ private:
+  // With no step along the row, the whole row is in or out.
+  bool Level() const { return at_ >= lo_ && at_ < hi_; }
+  std::int64_t at_, step_, rowStep_, lo_, hi_;
+  FloorWalk first_, last_;
+};
 
 // Texel positions in 1/65536 texel.
 constexpr int kTexelBits = 16;
@@ -373,32 +404,52 @@ struct Span {
   std::uint32_t* dst;
   int count;
   std::int32_t s, t;
+  /// Pixels from `dst` to the end of the target's row, at least `count`.
+  int room;
 };
 
 #if REELHAND_RASTER_WIDE
 // Eight pixels at a time with AVX2 where the processor has it (checked once at run time): one
 // colour where the eight fall in a flat square of the picture, else the four taps fetched in
-// pairs and blended in 16-bit lanes with the same arithmetic as Bilinear; then clear pixels
-// skipped, opaque ones stored and the rest blended over the target. A row's last few pixels
-// go through masks, so nothing is written past its span.
-__attribute__((target("avx2"))) inline __m256i Lerp16(__m256i a, __m256i b, __m256i w, __m256i full) {
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(full, w)), _mm256_mullo_epi16(b, w)),
-                           8);
+// pairs and blended with the same arithmetic as Bilinear; then clear pixels skipped, opaque
+// ones stored and the rest blended over the target. A row's last few pixels go through masks,
+// so nothing is written past its span.
+//
+// The arithmetic works on words split in two: red and blue (word & 0x00FF00FF), alpha and
+// green (the word shifted down a byte in 16-bit lanes), each channel alone in a 16-bit lane.
+// Every multiply then covers two channels of eight pixels with no unpacking or packing.
+
+// a + floor((b - a) * w / 256) in each 16-bit lane (channels 0..255): the same as
+// (a * (256 - w) + b * w) >> 8, with one multiply. `w2` holds 2w, so the signed high half of
+// (b - a) * 128 times it is exactly that floor.
+__attribute__((target("avx2"))) inline __m256i LerpSplit(__m256i a, __m256i b, __m256i w2) {
+  return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), w2));
 }
 
-// The two side-by-side words at each of four offsets (in words from `base`), in lane order.
+// The two side-by-side words at offsets a, b (low half) and c, d (high half) from `base`.
 // Plain loads build them faster than a gather does on processors whose gathers are slow.
-__attribute__((target("avx2"))) inline __m256i FourPairs(const std::uint32_t* base, const int* at) {
-  auto two = [base](int a, int b) {
-    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a));
-    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(base + b)));
+__attribute__((target("avx2"))) inline __m256i FourPairs(const std::uint32_t* base, int a, int b, int c, int d) {
+  auto two = [base](int x, int y) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + x));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(base + y)));
   };
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(two(at[0], at[1])), two(at[2], at[3]), 1);
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(two(a, b)), two(c, d), 1);
 }
+
+// The left (first) and the right (second) words of the pairs in `a` and `b`, in pair order.
+__attribute__((target("avx2"))) inline __m256i Lefts(__m256i a, __m256i b) {
+  return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0x88));
+}
+__attribute__((target("avx2"))) inline __m256i Rights(__m256i a, __m256i b) {
+  return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0xDD));
+}
+
+// How many rows ahead SpansWide asks for the target's pixels.
+constexpr size_t kPrefetchRows = 3;
 
 __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span* spans, size_t spanCount,
                                                std::int32_t ds, std::int32_t dt, const Tint& tint) {
-  const int* blocks = reinterpret_cast<const int*>(tex.blocks.data());
+  const std::uint32_t* words = tex.argb.data();
   const int stride = tex.stride;
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i sLanes = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ds)),
@@ -410,25 +461,34 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
   const std::uint32_t dsu = static_cast<std::uint32_t>(ds), dtu = static_cast<std::uint32_t>(dt);
   const std::uint32_t s8u = dsu * 8u, t8u = dtu * 8u;
   const std::uint8_t* squares = tex.flatSquares.data();
+  // Eight pixels' smallest positions, from the first lane's: the last lane's where the step
+  // goes down. Their box spans at most this many texels each way.
+  const std::uint32_t sLow = ds < 0 ? dsu * 7u : 0u, tLow = dt < 0 ? dtu * 7u : 0u;
+  const int wholeBox =
+      static_cast<int>((7 * static_cast<std::int64_t>(std::max(std::abs(ds), std::abs(dt)))) >> kTexelBits) + 1;
+  // Where row numbers and the stride both fit 15 bits (any picture up to 32765 texels a side)
+  // one 16-bit multiply-add makes their product, cheaper than a 32-bit multiply on many
+  // processors. Lanes past a span's end may hold anything; their offsets are replaced below.
+  const bool narrow = stride < 32768 && tex.height + 2 < 32768;
   const __m256i strideV = _mm256_set1_epi32(stride);
-  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256), low8 = _mm256_set1_epi32(255);
-  const __m256i all = _mm256_set1_epi32(-1);
-  // A pixel's weight copied to its four channel lanes, for the pixels unpacklo (0, 1 of each
-  // half) and unpackhi (2, 3) spread out.
-  const __m256i spreadLo =
-      _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
-  const __m256i spreadHi = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8,
-                                            9, 12, 13, 12, 13, 12, 13, 12, 13);
+  const __m256i zero = _mm256_setzero_si256(), low8 = _mm256_set1_epi32(255), all = _mm256_set1_epi32(-1);
+  const __m256i evenBytes = _mm256_set1_epi32(0x00FF00FF), oddBytes = _mm256_set1_epi32(static_cast<int>(0xFF00FF00u));
+  // A position's top eight fraction bits (its second byte) copied to both 16-bit halves of
+  // its lane; doubled, that is the weight LerpSplit takes.
+  const __m256i fractionBoth =
+      _mm256_setr_epi8(1, -128, 1, -128, 5, -128, 5, -128, 9, -128, 9, -128, 13, -128, 13, -128, 1, -128, 1, -128, 5,
+                       -128, 5, -128, 9, -128, 9, -128, 13, -128, 13, -128);
+  const __m256i full = _mm256_set1_epi32(256);
   const bool tinted = !tint.Identity();
-  const short fb = static_cast<short>(tint.b), fg = static_cast<short>(tint.g), fr = static_cast<short>(tint.r),
-              fa = static_cast<short>(tint.a);
-  const __m256i factors = _mm256_setr_epi16(fb, fg, fr, fa, fb, fg, fr, fa, fb, fg, fr, fa, fb, fg, fr, fa);
+  const __m256i tintRB = _mm256_set1_epi32(static_cast<int>(tint.r << 16 | tint.b));
+  const __m256i tintAG = _mm256_set1_epi32(static_cast<int>(tint.a << 16 | tint.g));
   for (size_t k = 0; k < spanCount; ++k) {
     const Span& span = spans[k];
-    if (k + 1 < spanCount) {
-      // The target is far larger than any cache and the next row is a pitch away, beyond what
-      // the processor guesses: ask for the pixels it will blend with.
-      const Span& next = spans[k + 1];
+    if (k + kPrefetchRows < spanCount) {
+      // The target is far larger than any cache and the rows below are a pitch apart, beyond
+      // what the processor guesses: ask for the pixels a later row will blend with, early
+      // enough to arrive in time.
+      const Span& next = spans[k + kPrefetchRows];
       for (int x = 0; x < next.count; x += 16) _mm_prefetch(reinterpret_cast<const char*>(next.dst + x), _MM_HINT_T0);
       _mm_prefetch(reinterpret_cast<const char*>(next.dst + next.count - 1), _MM_HINT_T0);
     }
@@ -444,68 +504,81 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
       // The positions move in a straight line, so the top-left taps of these pixels lie in the
       // box between the first live lane's and the last's. Where that box is one flat square of
       // the picture every sample is its colour: no taps to fetch, no blend to work out.
-      const std::uint32_t lastLane = static_cast<std::uint32_t>(std::min(8, span.count - i) - 1);
-      int sA = static_cast<int>(s) >> kTexelBits, sB = static_cast<int>(s + lastLane * dsu) >> kTexelBits;
-      int tA = static_cast<int>(t) >> kTexelBits, tB = static_cast<int>(t + lastLane * dtu) >> kTexelBits;
-      if (sA > sB) std::swap(sA, sB);
-      if (tA > tB) std::swap(tA, tB);
-      const size_t corner = static_cast<size_t>(tA) * static_cast<size_t>(stride) + static_cast<size_t>(sA);
-      __m256i c;
-      if (squares[corner] > std::max(sB - sA, tB - tA)) {
-        c = _mm256_set1_epi32(blocks[corner]);
+      // For eight pixels the box's corner is a fixed lane's and its sides are at most
+      // `wholeBox`, worked out once; a shorter run works them out from its own last lane.
+      size_t corner;
+      int box;
+      if (whole) {
+        corner = static_cast<size_t>(static_cast<int>(t + tLow) >> kTexelBits) * static_cast<size_t>(stride) +
+                 static_cast<size_t>(static_cast<int>(s + sLow) >> kTexelBits);
+        box = wholeBox;
       } else {
-        // Each tap pair side by side in memory: one 64-bit load fetches both, then the left
-        // and right taps are sorted into their own vectors in pixel order. A flat block blends
-        // to its own colour exactly, so every live lane takes the same arithmetic.
-        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(tv, kTexelBits), strideV),
-                                            _mm256_srli_epi32(sv, kTexelBits));
+        const std::uint32_t lastLane = static_cast<std::uint32_t>(span.count - i - 1);
+        int sA = static_cast<int>(s) >> kTexelBits, sB = static_cast<int>(s + lastLane * dsu) >> kTexelBits;
+        int tA = static_cast<int>(t) >> kTexelBits, tB = static_cast<int>(t + lastLane * dtu) >> kTexelBits;
+        if (sA > sB) std::swap(sA, sB);
+        if (tA > tB) std::swap(tA, tB);
+        corner = static_cast<size_t>(tA) * static_cast<size_t>(stride) + static_cast<size_t>(sA);
+        box = std::max(sB - sA, tB - tA);
+      }
+      __m256i c;
+      if (squares[corner] > box) {
+        // A flat block's colour is its top-left texel's: read from the pixels, so drawing
+        // touches two of the picture's arrays, not three, and more of them stays in cache.
+        c = _mm256_set1_epi32(static_cast<int>(words[corner]));
+      } else {
+        // Each tap pair side by side in memory: one 64-bit load fetches both. Pixels 0, 1, 4, 5
+        // go in one vector and 2, 3, 6, 7 in the other, so one shuffle per tap sorts them into
+        // pixel order. A flat block blends to its own colour exactly, so every live lane takes
+        // the same arithmetic.
+        const __m256i rows = _mm256_srli_epi32(tv, kTexelBits);
+        const __m256i at =
+            _mm256_add_epi32(narrow ? _mm256_madd_epi16(rows, strideV) : _mm256_mullo_epi32(rows, strideV),
+                             _mm256_srli_epi32(sv, kTexelBits));
         // Lanes past the span's end read the first lane's taps (always inside the picture);
         // what they make is masked off below.
         const __m256i safeAt = whole ? at : _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(at, zero), at, live);
-        alignas(32) int offsets[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), safeAt);
-        const std::uint32_t* words = tex.argb.data();
-        const __m256i topA = FourPairs(words, offsets), topB = FourPairs(words, offsets + 4);
-        const __m256i botA = FourPairs(words + stride, offsets), botB = FourPairs(words + stride, offsets + 4);
-        const __m256i t00 = _mm256_permute4x64_epi64(
-            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(topA), _mm256_castsi256_ps(topB), 0x88)), 0xD8);
-        const __m256i t01 = _mm256_permute4x64_epi64(
-            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(topA), _mm256_castsi256_ps(topB), 0xDD)), 0xD8);
-        const __m256i t10 = _mm256_permute4x64_epi64(
-            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(botA), _mm256_castsi256_ps(botB), 0x88)), 0xD8);
-        const __m256i t11 = _mm256_permute4x64_epi64(
-            _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(botA), _mm256_castsi256_ps(botB), 0xDD)), 0xD8);
-        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(sv, 8), low8);
-        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(tv, 8), low8);
-        const __m256i wxLo = _mm256_shuffle_epi8(fx, spreadLo), wxHi = _mm256_shuffle_epi8(fx, spreadHi);
-        const __m256i wyLo = _mm256_shuffle_epi8(fy, spreadLo), wyHi = _mm256_shuffle_epi8(fy, spreadHi);
-        const __m256i topLo = Lerp16(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t01, zero), wxLo, full);
-        const __m256i topHi = Lerp16(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t01, zero), wxHi, full);
-        const __m256i botLo = Lerp16(_mm256_unpacklo_epi8(t10, zero), _mm256_unpacklo_epi8(t11, zero), wxLo, full);
-        const __m256i botHi = Lerp16(_mm256_unpackhi_epi8(t10, zero), _mm256_unpackhi_epi8(t11, zero), wxHi, full);
-        c = _mm256_packus_epi16(Lerp16(topLo, botLo, wyLo, full), Lerp16(topHi, botHi, wyHi, full));
+        alignas(32) int o[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(o), safeAt);
+        const __m256i topA = FourPairs(words, o[0], o[1], o[4], o[5]), topB = FourPairs(words, o[2], o[3], o[6], o[7]);
+        const __m256i botA = FourPairs(words + stride, o[0], o[1], o[4], o[5]),
+                      botB = FourPairs(words + stride, o[2], o[3], o[6], o[7]);
+        const __m256i t00 = Lefts(topA, topB), t01 = Rights(topA, topB);
+        const __m256i t10 = Lefts(botA, botB), t11 = Rights(botA, botB);
+        // Each pixel's weights in both 16-bit halves of its lane.
+        const __m256i wx2 = _mm256_slli_epi16(_mm256_shuffle_epi8(sv, fractionBoth), 1);
+        const __m256i wy2 = _mm256_slli_epi16(_mm256_shuffle_epi8(tv, fractionBoth), 1);
+        const __m256i topRB = LerpSplit(_mm256_and_si256(t00, evenBytes), _mm256_and_si256(t01, evenBytes), wx2);
+        const __m256i topAG = LerpSplit(_mm256_srli_epi16(t00, 8), _mm256_srli_epi16(t01, 8), wx2);
+        const __m256i botRB = LerpSplit(_mm256_and_si256(t10, evenBytes), _mm256_and_si256(t11, evenBytes), wx2);
+        const __m256i botAG = LerpSplit(_mm256_srli_epi16(t10, 8), _mm256_srli_epi16(t11, 8), wx2);
+        c = _mm256_or_si256(LerpSplit(topRB, botRB, wy2), _mm256_slli_epi16(LerpSplit(topAG, botAG, wy2), 8));
       }
       if (!whole) c = _mm256_and_si256(c, live);
       if (_mm256_testz_si256(c, c)) continue;  // all clear
-      __m256i sLo = _mm256_unpacklo_epi8(c, zero), sHi = _mm256_unpackhi_epi8(c, zero);
       if (tinted) {
-        sLo = _mm256_srli_epi16(_mm256_mullo_epi16(sLo, factors), 8);
-        sHi = _mm256_srli_epi16(_mm256_mullo_epi16(sHi, factors), 8);
+        const __m256i rb = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(c, evenBytes), tintRB), 8);
+        const __m256i ag = _mm256_and_si256(_mm256_mullo_epi16(_mm256_srli_epi16(c, 8), tintAG), oddBytes);
+        c = _mm256_or_si256(rb, ag);
       } else if (whole && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(c, 24), low8)) == -1) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), c);  // all opaque: the target unread
         continue;
       }
       int* out = reinterpret_cast<int*>(dst + i);
+      // A row's last few pixels with the target's row going on past them are read and written
+      // whole: the lanes past the span are clear, so they blend to what is there already, and
+      // plain loads and stores are far cheaper than masked ones on some processors.
+      const bool plainAccess = whole || i + 8 <= span.room;
       const __m256i d =
-          whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out)) : _mm256_maskload_epi32(out, live);
-      __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF);
-      __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF);
-      aLo = _mm256_sub_epi16(full, _mm256_add_epi16(aLo, _mm256_srli_epi16(aLo, 7)));
-      aHi = _mm256_sub_epi16(full, _mm256_add_epi16(aHi, _mm256_srli_epi16(aHi, 7)));
-      const __m256i dLo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), aLo), 8);
-      const __m256i dHi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), aHi), 8);
-      const __m256i result = _mm256_packus_epi16(_mm256_add_epi16(sLo, dLo), _mm256_add_epi16(sHi, dHi));
-      if (whole) {
+          plainAccess ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out)) : _mm256_maskload_epi32(out, live);
+      // What the source leaves uncovered, 256 - Scale256(alpha), in both halves of each lane.
+      const __m256i alpha = _mm256_srli_epi32(c, 24);
+      const __m256i left = _mm256_sub_epi32(full, _mm256_add_epi32(alpha, _mm256_srli_epi32(alpha, 7)));
+      const __m256i left2 = _mm256_or_si256(left, _mm256_slli_epi32(left, 16));
+      const __m256i rb = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, evenBytes), left2), 8);
+      const __m256i ag = _mm256_and_si256(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), left2), oddBytes);
+      const __m256i result = _mm256_adds_epu8(c, _mm256_or_si256(rb, ag));
+      if (plainAccess) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
       } else {
         _mm256_maskstore_epi32(out, live, result);
@@ -561,7 +634,7 @@ void SetSoftRasterWide(bool allowed) {
 #endif
 }
 
-SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb) {
+SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb, SoftImageUse use) {
   SoftImage out;
   if (width <= 0 || height <= 0) return out;
   out.width = width;
@@ -572,17 +645,54 @@ SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb) {
     std::copy_n(argb + static_cast<size_t>(y) * static_cast<size_t>(width), width,
                 const_cast<std::uint32_t*>(out.Row(y)));
   }
+  // The border is clear, so only the picture's own pixels can hold content.
   out.contentLeft = out.stride;
   out.contentTop = height + 2;
-  for (int y = 0; y < height + 2; ++y) {
-    for (int x = 0; x < out.stride; ++x) {
-      if (out.argb[static_cast<size_t>(y) * static_cast<size_t>(out.stride) + static_cast<size_t>(x)] == 0) continue;
-      out.contentLeft = std::min(out.contentLeft, x);
-      out.contentRight = std::max(out.contentRight, x);
-      out.contentTop = std::min(out.contentTop, y);
-      out.contentBottom = std::max(out.contentBottom, y);
+  out.opaqueRuns.assign(static_cast<size_t>(height) * 2, 0);
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = out.Row(y);
+    int first = width, last = -1, runStart = 0, bestStart = 0, bestEnd = 0;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = row[x];
+      if (p != 0) {
+        first = std::min(first, x);
+        last = x;
+      }
+      if ((p >> 24) != 255) {
+        runStart = x + 1;
+      } else if (x + 1 - runStart > bestEnd - bestStart) {
+        bestStart = runStart;
+        bestEnd = x + 1;
+      }
     }
+    out.opaqueRuns[static_cast<size_t>(y) * 2] = bestStart;
+    out.opaqueRuns[static_cast<size_t>(y) * 2 + 1] = bestEnd;
+    if (last < 0) continue;
+    out.contentLeft = std::min(out.contentLeft, first + 1);
+    out.contentRight = std::max(out.contentRight, last + 1);
+    out.contentTop = std::min(out.contentTop, y + 1);
+    out.contentBottom = y + 1;
   }
+  if (use == SoftImageUse::Placed) AddPlacingData(out);
+  return out;
+}
+
+bool SoftImage::OpaqueOver(int x0, int y0, int x1, int y1) const {
+  if (x0 < 0 || y0 < 0 || x1 > width || y1 > height || x0 >= x1 || y0 >= y1) return false;
+  for (int y = y0; y < y1; ++y) {
+    const size_t at = static_cast<size_t>(y) * 2;
+    if (opaqueRuns[at] > x0 || opaqueRuns[at + 1] < x1) return false;
+  }
+  return true;
+}
+
+size_t SoftImage::Bytes() const {
+  return (argb.size() + blocks.size()) * sizeof(std::uint32_t) + flatSquares.size() + opaqueRuns.size() * sizeof(int);
+}
+
+void AddPlacingData(SoftImage& out) {
+  if (out.Empty() || !out.blocks.empty()) return;
+  const int height = out.height;
   out.blocks.assign(out.argb.size(), SoftImage::kMixedBlock);
   const size_t stride = static_cast<size_t>(out.stride);
   for (size_t y = 0; y + 1 < static_cast<size_t>(height + 2); ++y) {
@@ -608,10 +718,9 @@ SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb) {
       out.flatSquares[at] = static_cast<std::uint8_t>(std::min(side, 255u));
     }
   }
-  return out;
 }
 
-SoftImage ToSoftImage(SDL_Surface* surface) {
+SoftImage ToSoftImage(SDL_Surface* surface, SoftImageUse use) {
   if (!surface) return {};
   SurfacePtr converted(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
   if (!converted || converted->w <= 0 || converted->h <= 0) return {};
@@ -625,8 +734,11 @@ SoftImage ToSoftImage(SDL_Surface* surface) {
       dst[x] = a == 255 ? p : (a << 24) | (MulWord(p, Scale256(a)) & 0x00FFFFFFu);
     }
   }
-  return MakeSoftImage(converted->w, converted->h, pixels.data());
+  return MakeSoftImage(converted->w, converted->h, pixels.data(), use);
 }
+
+// Opaque runs shorter than this are left to OverRow, which stores opaque pixels anyway.
+constexpr int kCopyAtLeast = 256;
 
 void SoftBlit(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& source, int x, int y, SoftColor tint) {
   if (source.Empty()) return;
@@ -634,14 +746,35 @@ void SoftBlit(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& source
   SDL_Rect bounds{0, 0, target->w, target->h}, visible, area;
   if (!SDL_IntersectRect(&clip, &bounds, &visible) || !SDL_IntersectRect(&placed, &visible, &area)) return;
   const Tint t(tint);
+  const bool plain = t.Identity();
+  const int from = area.x - x, to = from + area.w;  // picture columns drawn
   for (int row = area.y; row < area.y + area.h; ++row) {
-    OverRow(source.Row(row - y) + (area.x - x), Row(target, row) + area.x, area.w, t);
+    const std::uint32_t* src = source.Row(row - y) + from;
+    std::uint32_t* dst = Row(target, row) + area.x;
+    // A row's opaque run replaces what is under it: a plain copy, the target unread.
+    const size_t at = static_cast<size_t>(row - y) * 2;
+    const int opaqueFrom = std::max(from, source.opaqueRuns[at]), opaqueTo = std::min(to, source.opaqueRuns[at + 1]);
+    if (!plain || opaqueTo - opaqueFrom < kCopyAtLeast) {
+      OverRow(src, dst, area.w, t);
+      continue;
+    }
+    const int copyAt = opaqueFrom - from, copyEnd = opaqueTo - from;  // offsets into the drawn part
+    OverRow(src, dst, copyAt, t);
+    std::memcpy(dst + copyAt, src + copyAt, static_cast<size_t>(copyEnd - copyAt) * sizeof(std::uint32_t));
+    OverRow(src + copyEnd, dst + copyEnd, area.w - copyEnd, t);
   }
 }
 
 void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& texture, const SoftPlacement& placement,
                    float uMin, float vMin, float uMax, float vMax, SoftColor tint) {
   if (texture.Empty() || tint.a == 0) return;
+  if (texture.blocks.empty()) {
+    // Made for copies only: sampled from a copy that has the block data.
+    SoftImage placed = texture;
+    AddPlacingData(placed);
+    SoftDrawImage(target, clip, placed, placement, uMin, vMin, uMax, vMax, tint);
+    return;
+  }
   for (const float f : {placement.originX, placement.originY, placement.acrossX, placement.acrossY, placement.downX,
                         placement.downY, uMin, vMin, uMax, vMax}) {
     if (!std::isfinite(f)) return;
@@ -707,8 +840,6 @@ void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& t
   if (std::abs(dS) > stepLimit || std::abs(dT) > stepLimit) return;
   const Tint tinted(tint);
   if (y0 > y1) return;
-  const double inverseS = dS != 0 ? 1.0 / static_cast<double>(dS) : 0,
-               inverseT = dT != 0 ? 1.0 / static_cast<double>(dT) : 0;
   // Texel positions at pixel (x, y) are the row's start + step * x, the starts moving by
   // their own step per row, all exactly in integers, so each row's span below is exactly the
   // pixels whose taps are all inside the picture.
@@ -722,12 +853,14 @@ void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& t
   std::int64_t t0 = std::llround(tAt(xRef + 0.5, yRef + 0.5) * kTexelUnit) + rowT * (y0 - yRef) - dT * xRef;
   thread_local std::vector<Span> spans;
   spans.clear();
-  for (int y = y0; y <= y1; ++y, s0 += rowS, t0 += rowT) {
-    std::int64_t first = area.x, last = area.x + area.w - 1;
-    KeepInside({s0, dS, inverseS, sLo, sHi}, {t0, dT, inverseT, tLo, tHi}, first, last);
+  RowAxis sAxis(s0, dS, rowS, sLo, sHi), tAxis(t0, dT, rowT, tLo, tHi);
+  for (int y = y0; y <= y1; ++y, s0 += rowS, t0 += rowT, sAxis.NextRow(), tAxis.NextRow()) {
+    const std::int64_t first = std::max({static_cast<std::int64_t>(area.x), sAxis.First(), tAxis.First()});
+    const std::int64_t last = std::min({static_cast<std::int64_t>(area.x + area.w - 1), sAxis.Last(), tAxis.Last()});
     if (first > last) continue;
     spans.push_back({Row(target, y) + first, static_cast<int>(last - first + 1),
-                     static_cast<std::int32_t>(s0 + dS * first), static_cast<std::int32_t>(t0 + dT * first)});
+                     static_cast<std::int32_t>(s0 + dS * first), static_cast<std::int32_t>(t0 + dT * first),
+                     static_cast<int>(target->w - first)});
   }
   const auto ds = static_cast<std::int32_t>(dS), dt = static_cast<std::int32_t>(dT);
 #if REELHAND_RASTER_WIDE

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +26,8 @@ struct SoftImage {
   std::vector<std::uint32_t> argb;
   /// For each stored texel, laid out like `argb`: the one colour of the 2x2 square of texels
   /// it is the top-left of when all four agree (the bilinear blend there is that colour),
-  /// else kMixedBlock. The last row and column are kMixedBlock.
+  /// else kMixedBlock. The last row and column are kMixedBlock. Empty in a picture made for
+  /// copies only (see SoftImageUse).
   std::vector<std::uint32_t> blocks;
   /// For each stored texel, laid out like `argb`: the side (at most 255) of the largest square
   /// of `blocks` with it at the top left that all hold its one colour; 0 where it is mixed. A
@@ -34,6 +36,9 @@ struct SoftImage {
   /// The stored columns and rows (border included) between which all the non-clear texels
   /// lie, inclusive; first > last when the picture is all clear.
   int contentLeft = 0, contentRight = -1, contentTop = 0, contentBottom = -1;
+  /// For each picture row, the columns [first, end) of its longest run of opaque pixels
+  /// (first == end when it has none): what a copy may lay without looking underneath.
+  std::vector<int> opaqueRuns;
   /// Cannot be a premultiplied colour: clear with colour in it.
   static constexpr std::uint32_t kMixedBlock = 0x00FFFFFFu;
   bool Empty() const { return width <= 0 || height <= 0; }
@@ -43,13 +48,27 @@ struct SoftImage {
   }
   /// Pixel (`x`, `y`) of the picture; -1 and width (or height) are the clear border.
   std::uint32_t At(int x, int y) const { return Row(y)[x]; }
+  /// Whether every picture pixel in columns [x0, x1) of rows [y0, y1) is opaque (false for an
+  /// empty or out-of-picture range).
+  bool OpaqueOver(int x0, int y0, int x1, int y1) const;
+  /// The memory the picture holds.
+  size_t Bytes() const;
 };
 
+/// What a SoftImage is made ready for. Only SoftDrawImage samples the block data (`blocks`,
+/// `flatSquares`), four and a bit bytes a texel more; a picture only ever copied, like a
+/// full-screen background, goes without until AddPlacingData.
+enum class SoftImageUse { Placed, Copied };
+
 /// A picture of `width` x `height` premultiplied ARGB words given row by row, bordered.
-SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb);
+SoftImage MakeSoftImage(int width, int height, const std::uint32_t* argb, SoftImageUse use = SoftImageUse::Placed);
 
 /// The pixels of any surface as a SoftImage.
-SoftImage ToSoftImage(SDL_Surface* surface);
+SoftImage ToSoftImage(SDL_Surface* surface, SoftImageUse use = SoftImageUse::Placed);
+
+/// Adds the block data SoftDrawImage samples with to a picture made for copies (nothing when
+/// it has it already).
+void AddPlacingData(SoftImage& image);
 
 /// A colour with channels 0..255, not premultiplied.
 struct SoftColor {
@@ -75,7 +94,8 @@ struct SoftPlacement {
 /// placed by `placement` onto `target`, only inside `clip`, tinted by `tint`, sampling
 /// bilinearly. Where the part reaches the picture's own edge the drawing fades out over about
 /// a texel (the picture's clear border), so a turned solid square has soft sides; where it is
-/// cut inside the picture, pixels whose centres fall inside the part are drawn.
+/// cut inside the picture, pixels whose centres fall inside the part are drawn. A picture
+/// without its block data (see AddPlacingData) is drawn the same, but slowly.
 void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& texture, const SoftPlacement& placement,
                    float uMin, float vMin, float uMax, float vMax, SoftColor tint);
 

@@ -3,9 +3,11 @@
 // under tints and partial alpha, clipping, and taps that never leave the picture's memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/backend/sdl_surface.h"
@@ -502,6 +504,169 @@ TEST(SoftDrawImage, AnEmptyPictureAClearTintOrAnAbsurdPlacementDrawsNothing) {
   SoftDrawImage(canvas.Get(), canvas.All(), picture, {2, 2, 4, 0, 0, 4}, nan, 0, 1, 1, {});
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) ASSERT_EQ(canvas.At(x, y), kBackground);
+  }
+}
+
+// Channel by channel, a moved toward b by t / 256 (t in 0..256), rounded down.
+std::uint32_t LerpChannels(std::uint32_t a, std::uint32_t b, std::uint32_t t) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t ca = (a >> shift) & 255, cb = (b >> shift) & 255;
+    out |= ((ca * (256 - t) + cb * t) >> 8) << shift;
+  }
+  return out;
+}
+
+// The turned picture worked out pixel by pixel in double precision: the texel position of
+// each pixel centre, its four bordered taps and their blend, laid over the background.
+void ReferenceDraw(Canvas& canvas, const SoftImage& picture, const SoftPlacement& at) {
+  const double w = picture.width, h = picture.height;
+  const double ax = at.acrossX / w, ay = at.acrossY / w, bx = at.downX / h, by = at.downY / h;
+  const double det = ax * by - bx * ay;
+  const size_t stride = static_cast<size_t>(picture.stride);
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) {
+      const double px = x + 0.5 - at.originX, py = y + 0.5 - at.originY;
+      // Bordered texels, half a texel on: a pixel centre over texel k's centre is at k + 1.
+      const double s = (by * px - bx * py) / det + 0.5, t = (-ay * px + ax * py) / det + 0.5;
+      if (!(s >= 0 && s < w + 1 && t >= 0 && t < h + 1)) continue;
+      const size_t i = static_cast<size_t>(std::floor(s)), j = static_cast<size_t>(std::floor(t));
+      const auto fx = static_cast<std::uint32_t>((s - std::floor(s)) * 256);
+      const auto fy = static_cast<std::uint32_t>((t - std::floor(t)) * 256);
+      const std::uint32_t* p = picture.argb.data() + j * stride + i;
+      const std::uint32_t c =
+          LerpChannels(LerpChannels(p[0], p[1], fx), LerpChannels(p[stride], p[stride + 1], fx), fy);
+      const std::uint32_t a = c >> 24, keep = 256 - (a + (a >> 7));
+      std::uint32_t& d = canvas.At(x, y);
+      std::uint32_t out = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        out |= std::min<std::uint32_t>(255, ((c >> shift) & 255) + (((d >> shift) & 255) * keep >> 8)) << shift;
+      }
+      d = out;
+    }
+  }
+}
+
+// The rows' spans are worked out once per picture and stepped row to row; whatever the turn,
+// scale or mirroring, every pixel whose sample holds something is drawn (none is lost at a
+// row's ends) and no other, on both paths.
+TEST(SoftDrawImage, EveryPixelIsDrawnAsItsOwnSampleWorkedOutAlone) {
+  std::mt19937 random(23);
+  std::uniform_real_distribution<float> pos(-20, 80), angle(0, 360), scale(0.3f, 2);
+  for (int i = 0; i < 240; ++i) {
+    SetSoftRasterWide(i % 2 == 0);
+    const SoftImage picture = Pattern(1 + static_cast<int>(random() % 30), 1 + static_cast<int>(random() % 30));
+    SoftPlacement at = Turned(picture, pos(random), pos(random), angle(random), scale(random));
+    if (i % 5 == 0) std::swap(at.acrossX, at.downX), std::swap(at.acrossY, at.downY);  // mirrored
+    if (i % 9 == 0) at = Turned(picture, pos(random), pos(random), 90.0f * static_cast<float>(i % 4), 1);
+    Canvas expected(64, 64), actual(64, 64);
+    ReferenceDraw(expected, picture, at);
+    Draw(actual, picture, at);
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        ASSERT_LE(ChannelGap(actual.At(x, y), expected.At(x, y)), 3) << "case " << i << " at " << x << "," << y;
+      }
+    }
+  }
+  SetSoftRasterWide(true);
+}
+
+// A picture `width` wide whose rows are made of runs: 'c' clear, 'o' opaque, 'h' half clear,
+// each run `length` texels, cycling through `pattern` (one row's pattern per entry).
+SoftImage Runs(int width, const std::vector<std::string>& rows, int length) {
+  std::vector<std::uint32_t> px;
+  for (size_t y = 0; y < rows.size(); ++y) {
+    for (int x = 0; x < width; ++x) {
+      const char kind = rows[y][static_cast<size_t>(x / length) % rows[y].size()];
+      const int a = kind == 'c' ? 0 : kind == 'o' ? 255 : 128;
+      px.push_back(Premultiplied(x * 7 % 256, static_cast<int>(y) * 29 % 256, (x + static_cast<int>(y)) % 256, a));
+    }
+  }
+  return MakeSoftImage(width, static_cast<int>(rows.size()), px.data());
+}
+
+TEST(SoftImage, EachRowKnowsItsLongestOpaqueRun) {
+  const SoftImage picture = Runs(12, {"c", "o", "ohoo", "cocc", "hhoh"}, 3);
+  const int expected[5][2] = {{0, 0}, {0, 12}, {6, 12}, {3, 6}, {6, 9}};
+  for (int y = 0; y < 5; ++y) {
+    EXPECT_EQ(picture.opaqueRuns[static_cast<size_t>(y) * 2], expected[y][0]) << y;
+    EXPECT_EQ(picture.opaqueRuns[static_cast<size_t>(y) * 2 + 1], expected[y][1]) << y;
+  }
+  EXPECT_TRUE(picture.OpaqueOver(0, 1, 12, 2));
+  EXPECT_TRUE(picture.OpaqueOver(6, 1, 12, 3));
+  EXPECT_FALSE(picture.OpaqueOver(5, 1, 12, 3));  // row 2's texel 5 is half clear
+  EXPECT_FALSE(picture.OpaqueOver(0, 0, 1, 1));   // a clear row
+  EXPECT_FALSE(picture.OpaqueOver(0, 1, 13, 2));  // past the picture
+  EXPECT_FALSE(picture.OpaqueOver(4, 1, 4, 2));   // empty
+}
+
+struct CopyCase {
+  const char* name;
+  std::vector<std::string> rows;
+  int length;  // texels a run
+  int x, y;    // where the picture goes
+  SDL_Rect clip;
+  SoftColor tint;
+};
+
+class SoftBlitRuns : public ::testing::TestWithParam<CopyCase> {};
+
+// Long opaque runs are laid as plain copies; the pixels are those of blending every texel.
+TEST_P(SoftBlitRuns, DrawLikeThePlainBlendOfEveryTexel) {
+  const CopyCase& c = GetParam();
+  const SoftImage picture = Runs(600, c.rows, c.length);
+  SoftImage blendOnly = picture;
+  std::fill(blendOnly.opaqueRuns.begin(), blendOnly.opaqueRuns.end(), 0);  // no run to copy
+  Canvas expected(560, 12), actual(560, 12);
+  for (int x = 0; x < 560; ++x) {  // something under every pixel, different across the row
+    for (int y = 0; y < 12; ++y) expected.At(x, y) = actual.At(x, y) = 0xFF000000u | static_cast<std::uint32_t>(x * 97);
+  }
+  SoftBlit(expected.Get(), c.clip, blendOnly, c.x, c.y, c.tint);
+  SoftBlit(actual.Get(), c.clip, picture, c.x, c.y, c.tint);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 560; ++x) ASSERT_EQ(actual.At(x, y), expected.At(x, y)) << c.name << " at " << x << "," << y;
+  }
+}
+
+const SDL_Rect kWhole{0, 0, 560, 12};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoftBlitRuns,
+    ::testing::Values(CopyCase{"opaque", {"o"}, 600, 0, 0, kWhole, {}},
+                      CopyCase{"mixedRuns", {"ocohho", "coho", "hhco", "o", "c", "h"}, 290, -3, 2, kWhole, {}},
+                      CopyCase{"shortRuns", {"ochoc", "oooh"}, 7, 5, 1, kWhole, {}},
+                      CopyCase{"offTheLeftAndBottom", {"o", "oc", "ho"}, 300, -250, 10, kWhole, {}},
+                      CopyCase{"offTheRight", {"co", "o"}, 280, 300, 0, kWhole, {}},
+                      CopyCase{"clipped", {"o", "coh", "oo"}, 320, 0, 0, SDL_Rect{37, 1, 301, 9}, {}},
+                      CopyCase{"tinted", {"o", "ohc"}, 300, 0, 0, kWhole, SoftColor{200, 120, 40, 255}},
+                      CopyCase{"halfTinted", {"o", "ohc"}, 300, 0, 0, kWhole, SoftColor{255, 255, 255, 100}}),
+    [](const ::testing::TestParamInfo<CopyCase>& param) { return std::string(param.param.name); });
+
+// A picture made for copies only carries no block data, and once placed it draws exactly as
+// one made ready for placing.
+TEST(SoftImage, APictureMadeForCopiesDrawsPlacedLikeAnyOther) {
+  std::vector<std::uint32_t> px(static_cast<size_t>(23 * 17));
+  for (size_t i = 0; i < px.size(); ++i) px[i] = Pattern(23, 17).At(static_cast<int>(i % 23), static_cast<int>(i / 23));
+  const SoftImage placed = MakeSoftImage(23, 17, px.data());
+  SoftImage copied = MakeSoftImage(23, 17, px.data(), SoftImageUse::Copied);
+  EXPECT_TRUE(copied.blocks.empty());
+  EXPECT_TRUE(copied.flatSquares.empty());
+  EXPECT_LT(copied.Bytes(), placed.Bytes());
+  EXPECT_EQ(copied.opaqueRuns, placed.opaqueRuns);
+  Canvas a(60, 60), b(60, 60), c(60, 60);
+  const SoftPlacement at = Turned(placed, 30, 4, 37, 1.3f);
+  Draw(a, placed, at);
+  Draw(b, copied, at);  // sampled from a copy with the data made on the spot
+  AddPlacingData(copied);
+  EXPECT_EQ(copied.blocks, placed.blocks);
+  EXPECT_EQ(copied.flatSquares, placed.flatSquares);
+  EXPECT_EQ(copied.Bytes(), placed.Bytes());
+  Draw(c, copied, at);
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 60; ++x) {
+      ASSERT_EQ(b.At(x, y), a.At(x, y)) << x << "," << y;
+      ASSERT_EQ(c.At(x, y), a.At(x, y)) << x << "," << y;
+    }
   }
 }
 
