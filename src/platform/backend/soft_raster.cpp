@@ -489,8 +489,10 @@ __attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span*
       // what the processor guesses: ask for the pixels a later row will blend with, early
       // enough to arrive in time.
       const Span& next = spans[k + kPrefetchRows];
-      for (int x = 0; x < next.count; x += 16) _mm_prefetch(reinterpret_cast<const char*>(next.dst + x), _MM_HINT_T0);
-      _mm_prefetch(reinterpret_cast<const char*>(next.dst + next.count - 1), _MM_HINT_T0);
+      // (The builtin, not _mm_prefetch: where that one is an inline function its hint must fold
+      // to a constant, which it does not without optimisation, as in the sanitizer build.)
+      for (int x = 0; x < next.count; x += 16) __builtin_prefetch(next.dst + x);
+      __builtin_prefetch(next.dst + next.count - 1);
     }
     std::uint32_t* dst = span.dst;
     __m256i sv = _mm256_add_epi32(_mm256_set1_epi32(span.s), sLanes);
