@@ -30,7 +30,7 @@ std::size_t ReadBytes(void* into, std::size_t size, std::size_t count, void* sou
   auto* reader = static_cast<Reader*>(source);
   const std::size_t left = reader->bytes->size() - reader->at;
   const std::size_t n = size == 0 ? 0 : std::min(left, size * count);
-  std::memcpy(into, reader->bytes->data() + reader->at, n);
+  if (n > 0) std::memcpy(into, reader->bytes->data() + reader->at, n);  // an empty file has no data()
   reader->at += n;
   return size == 0 ? 0 : n / size;
 }
