@@ -83,6 +83,21 @@ class TemplateSliceTest : public GameTest {
   bool Won() { return game::GameController::IsWon(hand().isWin, hand().count); }
   bool Lost() { return game::GameController::IsLost(hand().isWin, hand().isLose, hand().count); }
 
+  /// Plays template `level` along `way` to its real reward and lets go there: the way must keep
+  /// clear of hazards, and the level must still be lost on the way home, with `rewardsHome`
+  /// rewards brought home and no hazard touched (`what` names the case in a failure).
+  void ExpectLosesOnTheWayHome(int level, const char* what, const std::vector<platform::Vector2>& way,
+                               int rewardsHome) {
+    Play(level);
+    Drag(way);
+    ASSERT_FALSE(hand().isLose) << what << ": the way touched a hazard";
+    ASSERT_TRUE(hand().isWinZone) << what << ": the way does not end on the reward";
+    FinishLevel();
+    EXPECT_EQ(hand().GetCoutWin(), rewardsHome) << what;
+    EXPECT_EQ(hand().animLose, 0) << what;
+    EXPECT_TRUE(Lost()) << what;
+  }
+
   /// The level bot wins every template of the slice along its hint and loses it to its first
   /// hazard, with the right kind.
   void ExpectEveryTemplatePassesTheBot() {

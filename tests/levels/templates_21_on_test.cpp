@@ -65,16 +65,7 @@ TEST_F(Templates21OnTest, ReachingTheRewardTheObviousWayLosesOnTheWayHome) {
        {{0.6f, -2.0f}, {0.6f, 2.5f}, {-0.8f, 2.85f}},
        1},
   };
-  for (const WrongWay& c : cases) {
-    Play(c.level);
-    Drag(c.way);
-    ASSERT_TRUE(hand().isWinZone) << c.what << ": the way does not end on the reward";
-    ASSERT_FALSE(hand().isLose) << c.what << ": the way touched a hazard";
-    FinishLevel();
-    EXPECT_EQ(hand().GetCoutWin(), c.rewardsHome) << c.what;
-    EXPECT_EQ(hand().animLose, 0) << c.what;
-    EXPECT_TRUE(Lost()) << c.what;
-  }
+  for (const WrongWay& c : cases) ExpectLosesOnTheWayHome(c.level, c.what, c.way, c.rewardsHome);
 }
 
 // The prank box in the bedroom's doorway is a look-alike: letting go on it loses.

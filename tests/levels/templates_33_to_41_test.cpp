@@ -131,16 +131,7 @@ TEST_F(Templates33To41Test, ReachingTheRewardTheObviousWayLosesOnTheWayHome) {
        {{-1.4f, -1.6f}, {-2.95f, -0.9f}, {-2.95f, 1.9f}, {-1.6f, 2.8f}},
        2},
   };
-  for (const WrongWay& c : cases) {
-    Play(c.level);
-    Drag(c.way);
-    ASSERT_FALSE(hand().isLose) << c.what << ": the way touched a hazard";
-    ASSERT_TRUE(hand().isWinZone) << c.what << ": the way does not end on the reward";
-    FinishLevel();
-    EXPECT_EQ(hand().GetCoutWin(), c.rewardsHome) << c.what;
-    EXPECT_EQ(hand().animLose, 0) << c.what;
-    EXPECT_TRUE(Lost()) << c.what;
-  }
+  for (const WrongWay& c : cases) ExpectLosesOnTheWayHome(c.level, c.what, c.way, c.rewardsHome);
 }
 
 // The rotten apple in the open is the snail's lure: letting go on it loses.

@@ -58,16 +58,7 @@ TEST_F(Templates51To58Test, TheStraightWayLeavesARewardBehind) {
        {{-0.6f, -1.7f}, {-2.0f, -1.5f}},
        1},
   };
-  for (const ShortHome& c : cases) {
-    Play(c.level);
-    Drag(c.way);
-    ASSERT_TRUE(hand().isWinZone) << c.what << ": the way does not end on the reward";
-    ASSERT_FALSE(hand().isLose) << c.what << ": the way touched a hazard";
-    FinishLevel();
-    EXPECT_EQ(hand().GetCoutWin(), c.rewardsHome) << c.what;
-    EXPECT_EQ(hand().animLose, 0) << c.what;
-    EXPECT_TRUE(Lost()) << c.what;
-  }
+  for (const ShortHome& c : cases) ExpectLosesOnTheWayHome(c.level, c.what, c.way, c.rewardsHome);
 }
 
 // The hint's way round brings every reward home on the same levels.
