@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <spdlog/fmt/fmt.h>
 
 #include <algorithm>
 #include <array>
@@ -313,10 +314,7 @@ std::vector<Pair> AlikePairs(const std::vector<Look>& looks) {
   return alike;
 }
 
-std::string Where(const Box& b) {
-  return "(" + std::to_string(b.x0) + ", " + std::to_string(b.y0) + ")-(" + std::to_string(b.x1) + ", " +
-         std::to_string(b.y1) + ")";
-}
+std::string Where(const Box& b) { return fmt::format("({}, {})-({}, {})", b.x0, b.y0, b.x1, b.y1); }
 
 std::string Describe(const std::vector<Pair>& pairs) {
   std::ostringstream out;

@@ -2,6 +2,7 @@
 // on 127.0.0.1: fetches with their failures, time-out and ETag; batched uploads with retry and
 // back-off; nothing lost when the uploader is killed; the store's cap, age limit and event limits.
 #include <gtest/gtest.h>
+#include <spdlog/fmt/fmt.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -311,7 +312,7 @@ TEST(EventQueueTest, TheStoreIsCappedOldestFirstAndOldEventsAreNotUploaded) {
     EventQueueOptions o = Options("");  // no address: everything stays
     o.maxStoredEvents = 3;
     EventQueue queue(o);
-    for (int i = 0; i < 5; ++i) queue.Add("e" + std::to_string(i), nlohmann::json::object());
+    for (int i = 0; i < 5; ++i) queue.Add(fmt::format("e{}", i), nlohmann::json::object());
     ASSERT_TRUE(queue.WaitIdle(5s));
     const std::vector<StoredEvent> kept = queue.Stored();
     ASSERT_EQ(kept.size(), 3u);
@@ -358,7 +359,7 @@ TEST(LocalAnalyticsTest, BrokenEventsAreDroppedWithAnErrorLineNeverThrown) {
     bool kept;
   };
   std::vector<AnalyticsParameter> many;
-  for (int i = 0; i < 26; ++i) many.push_back({"p" + std::to_string(i), 1.0});
+  for (int i = 0; i < 26; ++i) many.push_back({fmt::format("p{}", i), 1.0});
   const std::vector<Case> cases = {
       {"play_level_009", {}, true},
       {"inter_show_all_game_sucess_SelectLevel", {}, true},
