@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -82,6 +83,21 @@ class TemplateSliceTest : public GameTest {
 
   bool Won() { return game::GameController::IsWon(hand().isWin, hand().count); }
   bool Lost() { return game::GameController::IsLost(hand().isWin, hand().isLose, hand().count); }
+
+  /// Drags through `way` and reports whether the rope was thrown away on it (it grew into the
+  /// warning band and then fell to less than half), with the most pieces it held.
+  bool RopeThrownAway(const std::vector<platform::Vector2>& way, int& longest) {
+    int previous = 0;
+    bool thrownAway = false;
+    longest = 0;
+    Drag(way, [&] {
+      const int pieces = hand().CountRopePieces();
+      longest = std::max(longest, pieces);
+      if (previous >= game::HandControl::kWarnPieces && pieces < previous / 2) thrownAway = true;
+      previous = pieces;
+    });
+    return thrownAway;
+  }
 
   /// Plays template `level` along `way` to its real reward and lets go there: the way must keep
   /// clear of hazards, and the level must still be lost on the way home, with `rewardsHome`

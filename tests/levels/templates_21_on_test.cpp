@@ -100,15 +100,9 @@ TEST_F(Templates21OnTest, OfficeRopeOnlyFitsTheGapBetweenTheHazards) {
   Play(28);
   const int budget = hand().GetMaxPiece();
   ASSERT_LT(budget, game::HandControl::kResetBandPieces);
-  int longest = 0, previous = 0;
-  bool thrownAway = false;
-  Drag({{2.2f, -0.5f}, {2.2f, 1.8f}, {-2.2f, 2.4f}}, [&] {
-    const int pieces = hand().CountRopePieces();
-    longest = std::max(longest, pieces);
-    if (previous >= game::HandControl::kWarnPieces && pieces < previous / 2) thrownAway = true;
-    previous = pieces;
-  });
-  EXPECT_TRUE(thrownAway) << "the long way kept its rope (longest " << longest << " pieces)";
+  int longest = 0;
+  EXPECT_TRUE(RopeThrownAway({{2.2f, -0.5f}, {2.2f, 1.8f}, {-2.2f, 2.4f}}, longest))
+      << "the long way kept its rope (longest " << longest << " pieces)";
   EXPECT_GE(longest, budget - 2);
 
   Play(28);
@@ -127,15 +121,9 @@ TEST_F(Templates21OnTest, OfficeRopeOnlyFitsTheGapBetweenTheHazards) {
 TEST_F(Templates21OnTest, KitchenRopeOnlyFitsHuggingTheFlame) {
   Play(30);
   const int budget = hand().GetMaxPiece();
-  int longest = 0, previous = 0;
-  bool thrownAway = false;
-  Drag({{0.2f, 2.35f}, {2.0f, 2.3f}, {2.0f, -2.5f}, {0.6f, -3.4f}}, [&] {
-    const int pieces = hand().CountRopePieces();
-    longest = std::max(longest, pieces);
-    if (previous >= game::HandControl::kWarnPieces && pieces < previous / 2) thrownAway = true;
-    previous = pieces;
-  });
-  EXPECT_TRUE(thrownAway) << "the far side kept its rope (longest " << longest << " of " << budget << " pieces)";
+  int longest = 0;
+  EXPECT_TRUE(RopeThrownAway({{0.2f, 2.35f}, {2.0f, 2.3f}, {2.0f, -2.5f}, {0.6f, -3.4f}}, longest))
+      << "the far side kept its rope (longest " << longest << " of " << budget << " pieces)";
   EXPECT_FALSE(hand().isLose);
 }
 

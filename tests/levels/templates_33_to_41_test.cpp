@@ -89,15 +89,9 @@ TEST_F(Templates33To41Test, TheShortRopesOnlyFitTheirNarrowWays) {
     Play(c.level);
     const int budget = hand().GetMaxPiece();
     ASSERT_LE(budget, game::HandControl::kResetBandPieces) << c.what;
-    int longest = 0, previous = 0;
-    bool thrownAway = false;
-    Drag(c.way, [&] {
-      const int pieces = hand().CountRopePieces();
-      longest = std::max(longest, pieces);
-      if (previous >= game::HandControl::kWarnPieces && pieces < previous / 2) thrownAway = true;
-      previous = pieces;
-    });
-    EXPECT_TRUE(thrownAway) << c.what << " kept its rope (longest " << longest << " of " << budget << " pieces)";
+    int longest = 0;
+    EXPECT_TRUE(RopeThrownAway(c.way, longest))
+        << c.what << " kept its rope (longest " << longest << " of " << budget << " pieces)";
     EXPECT_FALSE(hand().isLose) << c.what;
 
     Play(c.level);

@@ -47,21 +47,6 @@ class Templates42To50Test : public TemplateSliceTest {
       Step();
     }
   }
-
-  /// Drags through `way` and reports whether the rope was thrown away on it (it grew into the
-  /// warning band and then fell to less than half), with the most pieces it held.
-  bool RopeThrownAway(const std::vector<Vector2>& way, int& longest) {
-    int previous = 0;
-    bool thrownAway = false;
-    longest = 0;
-    Drag(way, [&] {
-      const int pieces = hand().CountRopePieces();
-      longest = std::max(longest, pieces);
-      if (previous >= game::HandControl::kWarnPieces && pieces < previous / 2) thrownAway = true;
-      previous = pieces;
-    });
-    return thrownAway;
-  }
 };
 
 TEST_F(Templates42To50Test, EveryTemplateWinsAlongItsHintAndLosesToItsFirstHazard) {

@@ -89,15 +89,9 @@ TEST_F(Templates51To58Test, TheFarWayRoundIsThrownAwayForItsLength) {
   for (const LongWay& c : cases) {
     Play(c.level);
     const int budget = hand().GetMaxPiece();
-    int longest = 0, previous = 0;
-    bool thrownAway = false;
-    Drag(c.way, [&] {
-      const int pieces = hand().CountRopePieces();
-      longest = std::max(longest, pieces);
-      if (previous >= game::HandControl::kWarnPieces && pieces < previous / 2) thrownAway = true;
-      previous = pieces;
-    });
-    EXPECT_TRUE(thrownAway) << c.what << " kept its rope (longest " << longest << " of " << budget << " pieces)";
+    int longest = 0;
+    EXPECT_TRUE(RopeThrownAway(c.way, longest))
+        << c.what << " kept its rope (longest " << longest << " of " << budget << " pieces)";
     EXPECT_FALSE(hand().isLose) << c.what;
 
     // The hint's short way fits in the same budget.
