@@ -341,7 +341,7 @@ struct SdlRenderDevice::Impl {
   // row, soft edges, far cheaper than two triangles.
   // The block data a placed picture samples with, added on its first placed draw.
   void ReadyToPlace(CachedTexture& picture) {
-    if (!picture.soft.blocks.empty()) return;
+    if (!picture.soft.taps.empty()) return;
     textureBytes -= picture.bytes;
     AddPlacingData(picture.soft);
     picture.bytes = picture.soft.Bytes();

@@ -305,28 +305,22 @@ void Triangle(SDL_Surface* target, const SDL_Rect& clip, const SoftImage* tex, V
 }
 
 // The bilinear blend of four neighbouring texels (top-left, top-right, bottom-left,
-// bottom-right) with eight-bit weights `tx` across and `ty` down: left and right first, then top
-// and bottom, the same arithmetic whether or not SSE2 is there.
-inline std::uint32_t Bilinear(std::uint32_t t00, std::uint32_t t01, std::uint32_t t10, std::uint32_t t11,
-                              std::uint32_t tx, std::uint32_t ty) {
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  // Top pair in the low half, bottom pair in the high half, widened to 16-bit lanes.
-  const __m128i texels =
-      _mm_set_epi32(static_cast<int>(t11), static_cast<int>(t10), static_cast<int>(t01), static_cast<int>(t00));
-  const __m128i top = _mm_unpacklo_epi8(texels, zero), bottom = _mm_unpackhi_epi8(texels, zero);
-  const short wx = static_cast<short>(tx), wx0 = static_cast<short>(256 - tx);
-  const __m128i across = _mm_set_epi16(wx, wx, wx, wx, wx0, wx0, wx0, wx0);
-  const __m128i mt = _mm_mullo_epi16(top, across), mb = _mm_mullo_epi16(bottom, across);
-  // Each product is at most 255 * 256, so the sums fit unsigned 16-bit lanes.
-  const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(mt, mb), _mm_unpackhi_epi64(mt, mb)), 8);
-  const short wy = static_cast<short>(ty), wy0 = static_cast<short>(256 - ty);
-  const __m128i m = _mm_mullo_epi16(rows, _mm_set_epi16(wy, wy, wy, wy, wy0, wy0, wy0, wy0));
-  const __m128i out = _mm_srli_epi16(_mm_add_epi16(m, _mm_unpackhi_epi64(m, m)), 8);
-  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
-#else
-  return LerpWord(LerpWord(t00, t01, tx), LerpWord(t10, t11, tx), ty);
-#endif
+// bottom-right) with seven-bit weights `tx` across and `ty` down (0..127), in the integer steps
+// the wide path takes with its byte multiply-adds: each channel offset to -128..127, left and
+// right summed at full precision, top and bottom blended with rounding, then scaled back. Four
+// equal texels give their own colour exactly, and a colour never ends above its alpha.
+inline std::uint32_t Bilinear(std::uint32_t t00, std::uint32_t t01, std::uint32_t t10, std::uint32_t t11, int tx,
+                              int ty) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    auto channel = [shift](std::uint32_t word) { return static_cast<int>((word >> shift) & 255u) - 128; };
+    const int top = (128 - tx) * channel(t00) + tx * channel(t01);
+    const int bottom = (128 - tx) * channel(t10) + tx * channel(t11);
+    // (bottom - top) * ty / 128, rounded: what the rounding high multiply makes of ty * 256.
+    const int v = top + (((((bottom - top) * ty) >> 6) + 1) >> 1);
+    out |= static_cast<std::uint32_t>((v >> 7) + 128) << shift;
+  }
+  return out;
 }
 
 // floor(n / d) for d > 0.
@@ -410,182 +404,239 @@ struct Span {
 
 #if REELHAND_RASTER_WIDE
 // Eight pixels at a time with AVX2 where the processor has it (checked once at run time): one
-// colour where the eight fall in a flat square of the picture, else the four taps fetched in
-// pairs and blended with the same arithmetic as Bilinear; then clear pixels skipped, opaque
-// ones stored and the rest blended over the target. A row's last few pixels go through masks,
-// so nothing is written past its span.
+// colour where the eight fall in a flat square of the picture, else each pixel's four taps
+// fetched in one load and blended with the same arithmetic as Bilinear; then clear pixels
+// skipped, opaque ones stored and the rest blended over the target. A row's last few pixels
+// never change what lies past its span.
 //
-// The arithmetic works on words split in two: red and blue (word & 0x00FF00FF), alpha and
-// green (the word shifted down a byte in 16-bit lanes), each channel alone in a 16-bit lane.
-// Every multiply then covers two channels of eight pixels with no unpacking or packing.
-
-// a + floor((b - a) * w / 256) in each 16-bit lane (channels 0..255): the same as
-// (a * (256 - w) + b * w) >> 8, with one multiply. `w2` holds 2w, so the signed high half of
-// (b - a) * 128 times it is exactly that floor.
-__attribute__((target("avx2"))) inline __m256i LerpSplit(__m256i a, __m256i b, __m256i w2) {
-  return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), w2));
-}
-
-// The two side-by-side words at offsets a, b (low half) and c, d (high half) from `base`.
-// Plain loads build them faster than a gather does on processors whose gathers are slow.
-__attribute__((target("avx2"))) inline __m256i FourPairs(const std::uint32_t* base, int a, int b, int c, int d) {
-  auto two = [base](int x, int y) {
-    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + x));
-    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(base + y)));
-  };
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(two(a, b)), two(c, d), 1);
-}
-
-// The left (first) and the right (second) words of the pairs in `a` and `b`, in pair order.
-__attribute__((target("avx2"))) inline __m256i Lefts(__m256i a, __m256i b) {
-  return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0x88));
-}
-__attribute__((target("avx2"))) inline __m256i Rights(__m256i a, __m256i b) {
-  return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0xDD));
-}
+// The blend over the target works on words split in two: red and blue (word & 0x00FF00FF),
+// alpha and green (the word shifted down a byte in 16-bit lanes), each channel alone in a
+// 16-bit lane, so every multiply covers two channels of eight pixels with no unpacking.
 
 // How many rows ahead SpansWide asks for the target's pixels.
 constexpr size_t kPrefetchRows = 3;
 
-__attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span* spans, size_t spanCount,
-                                               std::int32_t ds, std::int32_t dt, const Tint& tint) {
-  const std::uint32_t* words = tex.argb.data();
-  const int stride = tex.stride;
-  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i sLanes = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ds)),
-                tLanes = _mm256_mullo_epi32(lane, _mm256_set1_epi32(dt));
-  // Eight steps may pass int's range (only past a short span's end, in lanes left unused):
-  // they wrap, as the vector lanes do, instead of overflowing.
-  const __m256i s8 = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(ds) * 8u));
-  const __m256i t8 = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(dt) * 8u));
-  const std::uint32_t dsu = static_cast<std::uint32_t>(ds), dtu = static_cast<std::uint32_t>(dt);
-  const std::uint32_t s8u = dsu * 8u, t8u = dtu * 8u;
-  const std::uint8_t* squares = tex.flatSquares.data();
+// What every group of eight pixels of one placed picture shares, worked out once per picture.
+struct WideSetup {
+  const std::uint32_t* words;
+  const std::uint8_t* squares;
+  int stride;
+  // Whether row numbers and the stride both fit 15 bits (any picture up to 32765 texels a
+  // side): one 16-bit multiply-add then makes their product, cheaper than a 32-bit multiply on
+  // many processors.
+  bool narrow;
+  std::uint32_t dsu, dtu;
   // Eight pixels' smallest positions, from the first lane's: the last lane's where the step
-  // goes down. Their box spans at most this many texels each way.
-  const std::uint32_t sLow = ds < 0 ? dsu * 7u : 0u, tLow = dt < 0 ? dtu * 7u : 0u;
-  const int wholeBox =
+  // goes down. Their box spans at most `wholeBox` texels each way.
+  std::uint32_t sLow, tLow;
+  int wholeBox;
+  const std::uint64_t* pairs;
+  __m256i lane, strideV, evenBytes, oddBytes, full, low8, tintRB, tintAG;
+  // For SampleEight: 128 in each 16-bit lane, the weight down's bits, 0x80 in each byte, and
+  // shuffles that copy the low 16 bits of lanes 0, 1 (spreadA) or 2, 3 (spreadB) of each half
+  // over the four channels of a pixel.
+  __m256i w128, high7, bias, spreadA, spreadB;
+};
+
+// The tap pairs of texels a, b (low half) and c, d (high half) of `pairs`. Plain loads build
+// them faster than a gather does on processors whose gathers are slow.
+__attribute__((target("avx2"))) inline __m256i FourPairs(const std::uint64_t* pairs, int a, int b, int c, int d) {
+  auto two = [pairs](int x, int y) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pairs + x));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(pairs + y)));
+  };
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(two(a, b)), two(c, d), 1);
+}
+
+// The bilinear samples of eight pixels at positions `sv`, `tv`, with the arithmetic of
+// Bilinear. Each pixel's tap pairs come in one load a row, pixels 0, 1, 4, 5 in one vector and
+// 2, 3, 6, 7 in another; one byte multiply-add per vector blends left with right. Lanes outside
+// `live` (a short run's end; kWhole has none) read the first lane's taps, always inside the
+// picture.
+template <bool kWhole>
+__attribute__((target("avx2"), always_inline)) inline __m256i SampleEight(const WideSetup& k, __m256i sv, __m256i tv,
+                                                                          __m256i live) {
+  const __m256i rows = _mm256_srli_epi32(tv, kTexelBits);
+  const __m256i at =
+      _mm256_add_epi32(k.narrow ? _mm256_madd_epi16(rows, k.strideV) : _mm256_mullo_epi32(rows, k.strideV),
+                       _mm256_srli_epi32(sv, kTexelBits));
+  __m256i safeAt = at;
+  if constexpr (!kWhole) safeAt = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(at, _mm256_setzero_si256()), at, live);
+  alignas(32) int o[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(o), safeAt);
+  // Each pixel's weights across as the bytes (128 - x, x) in the low half of its lane, x the
+  // top seven bits of the position's fraction; spread over the four channels of its pair.
+  const __m256i fx = _mm256_srli_epi16(sv, kTexelBits - 7);
+  const __m256i wx = _mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(fx, 8), fx), k.w128);
+  const __m256i wxA = _mm256_shuffle_epi8(wx, k.spreadA), wxB = _mm256_shuffle_epi8(wx, k.spreadB);
+  const std::uint64_t* below = k.pairs + k.stride;
+  const __m256i topA = _mm256_maddubs_epi16(wxA, FourPairs(k.pairs, o[0], o[1], o[4], o[5]));
+  const __m256i bottomA = _mm256_maddubs_epi16(wxA, FourPairs(below, o[0], o[1], o[4], o[5]));
+  const __m256i topB = _mm256_maddubs_epi16(wxB, FourPairs(k.pairs, o[2], o[3], o[6], o[7]));
+  const __m256i bottomB = _mm256_maddubs_epi16(wxB, FourPairs(below, o[2], o[3], o[6], o[7]));
+  // The weight down times 256 (a rounding high multiply by it is a rounded * weight / 128),
+  // spread over each pixel's four channels.
+  const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(tv, 1), k.high7);
+  const __m256i blendA =
+      _mm256_add_epi16(topA, _mm256_mulhrs_epi16(_mm256_sub_epi16(bottomA, topA), _mm256_shuffle_epi8(wy, k.spreadA)));
+  const __m256i blendB =
+      _mm256_add_epi16(topB, _mm256_mulhrs_epi16(_mm256_sub_epi16(bottomB, topB), _mm256_shuffle_epi8(wy, k.spreadB)));
+  // Back to bytes: the packing puts pixels 0 to 3 in the low half and 4 to 7 in the high one.
+  return _mm256_xor_si256(_mm256_packs_epi16(_mm256_srai_epi16(blendA, 7), _mm256_srai_epi16(blendB, 7)), k.bias);
+}
+
+// Eight pixels from `out` (kWhole), or the first `left` of them: sampled, tinted (kTinted) and
+// laid over the target. `s`, `t` are the first lane's position in plain integers, wrapping
+// like the lanes. `plainAccess`: whether the target's row goes on for eight pixels from `out`,
+// so a short run may be read and written whole (its lanes past the end are clear and blend to
+// what is there already; plain loads and stores are far cheaper than masked ones on some
+// processors).
+template <bool kTinted, bool kWhole>
+__attribute__((target("avx2"), always_inline)) inline void DrawEight(const WideSetup& k, std::uint32_t* out, __m256i sv,
+                                                                     __m256i tv, std::uint32_t s, std::uint32_t t,
+                                                                     int left, bool plainAccess) {
+  // The positions move in a straight line, so the top-left taps of these pixels lie in the box
+  // between the first live lane's and the last's. Where that box is one flat square of the
+  // picture every sample is its colour: no taps to fetch, no blend to work out. For eight
+  // pixels the box's corner is a fixed lane's and its sides are at most `wholeBox`; a shorter
+  // run works them out from its own last lane.
+  __m256i live = _mm256_set1_epi32(-1);
+  size_t corner;
+  int box;
+  if constexpr (kWhole) {
+    corner = static_cast<size_t>(static_cast<int>(t + k.tLow) >> kTexelBits) * static_cast<size_t>(k.stride) +
+             static_cast<size_t>(static_cast<int>(s + k.sLow) >> kTexelBits);
+    box = k.wholeBox;
+  } else {
+    live = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), k.lane);
+    const std::uint32_t lastLane = static_cast<std::uint32_t>(left - 1);
+    int sA = static_cast<int>(s) >> kTexelBits, sB = static_cast<int>(s + lastLane * k.dsu) >> kTexelBits;
+    int tA = static_cast<int>(t) >> kTexelBits, tB = static_cast<int>(t + lastLane * k.dtu) >> kTexelBits;
+    if (sA > sB) std::swap(sA, sB);
+    if (tA > tB) std::swap(tA, tB);
+    corner = static_cast<size_t>(tA) * static_cast<size_t>(k.stride) + static_cast<size_t>(sA);
+    box = std::max(sB - sA, tB - tA);
+  }
+  __m256i c;
+  if (k.squares[corner] > box) {
+    // A flat block's colour is its top-left texel's: read from the pixels, so drawing touches
+    // few of the picture's arrays and more of them stays in cache. Clear and opaque are told
+    // apart on the one word.
+    const std::uint32_t colour = k.words[corner];
+    if (colour == 0) return;
+    c = _mm256_set1_epi32(static_cast<int>(colour));
+    if constexpr (!kTinted && kWhole) {
+      if (colour >> 24 == 255) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), c);  // all opaque: the target unread
+        return;
+      }
+    }
+    if constexpr (!kWhole) c = _mm256_and_si256(c, live);
+  } else {
+    // Every other run takes the full blend; a flat block blends to its own colour exactly, so
+    // runs that are partly flat need no care.
+    c = SampleEight<kWhole>(k, sv, tv, live);
+    if constexpr (!kWhole) c = _mm256_and_si256(c, live);
+    if (_mm256_testz_si256(c, c)) return;  // all clear
+    if constexpr (!kTinted && kWhole) {
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(c, 24), k.low8)) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), c);
+        return;
+      }
+    }
+  }
+  if constexpr (kTinted) {
+    const __m256i rb = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(c, k.evenBytes), k.tintRB), 8);
+    const __m256i ag = _mm256_and_si256(_mm256_mullo_epi16(_mm256_srli_epi16(c, 8), k.tintAG), k.oddBytes);
+    c = _mm256_or_si256(rb, ag);
+  }
+  int* words = reinterpret_cast<int*>(out);
+  const __m256i d =
+      plainAccess ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words)) : _mm256_maskload_epi32(words, live);
+  // What the source leaves uncovered, 256 - Scale256(alpha), in both halves of each lane.
+  const __m256i alpha = _mm256_srli_epi32(c, 24);
+  const __m256i uncovered = _mm256_sub_epi32(k.full, _mm256_add_epi32(alpha, _mm256_srli_epi32(alpha, 7)));
+  const __m256i uncovered2 = _mm256_or_si256(uncovered, _mm256_slli_epi32(uncovered, 16));
+  const __m256i rb = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, k.evenBytes), uncovered2), 8);
+  const __m256i ag = _mm256_and_si256(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), uncovered2), k.oddBytes);
+  const __m256i result = _mm256_adds_epu8(c, _mm256_or_si256(rb, ag));
+  if (plainAccess) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(words), result);
+  } else {
+    _mm256_maskstore_epi32(words, live, result);
+  }
+}
+
+// Made once for plain and once for tinted drawing, so the pixel loop carries neither the test
+// nor the tint's registers where it has no tint; a span's whole groups of eight run in a loop
+// of their own, its last few pixels after it.
+template <bool kTinted>
+__attribute__((target("avx2"))) void SpansWideAs(const SoftImage& tex, const Span* spans, size_t spanCount,
+                                                 std::int32_t ds, std::int32_t dt, const Tint& tint) {
+  WideSetup k;
+  k.words = tex.argb.data();
+  k.squares = tex.flatSquares.data();
+  k.stride = tex.stride;
+  k.narrow = tex.stride < 32768 && tex.height + 2 < 32768;
+  k.dsu = static_cast<std::uint32_t>(ds);
+  k.dtu = static_cast<std::uint32_t>(dt);
+  k.sLow = ds < 0 ? k.dsu * 7u : 0u;
+  k.tLow = dt < 0 ? k.dtu * 7u : 0u;
+  k.wholeBox =
       static_cast<int>((7 * static_cast<std::int64_t>(std::max(std::abs(ds), std::abs(dt)))) >> kTexelBits) + 1;
-  // Where row numbers and the stride both fit 15 bits (any picture up to 32765 texels a side)
-  // one 16-bit multiply-add makes their product, cheaper than a 32-bit multiply on many
-  // processors. Lanes past a span's end may hold anything; their offsets are replaced below.
-  const bool narrow = stride < 32768 && tex.height + 2 < 32768;
-  const __m256i strideV = _mm256_set1_epi32(stride);
-  const __m256i zero = _mm256_setzero_si256(), low8 = _mm256_set1_epi32(255), all = _mm256_set1_epi32(-1);
-  const __m256i evenBytes = _mm256_set1_epi32(0x00FF00FF), oddBytes = _mm256_set1_epi32(static_cast<int>(0xFF00FF00u));
-  // A position's top eight fraction bits (its second byte) copied to both 16-bit halves of
-  // its lane; doubled, that is the weight LerpSplit takes.
-  const __m256i fractionBoth =
-      _mm256_setr_epi8(1, -128, 1, -128, 5, -128, 5, -128, 9, -128, 9, -128, 13, -128, 13, -128, 1, -128, 1, -128, 5,
-                       -128, 5, -128, 9, -128, 9, -128, 13, -128, 13, -128);
-  const __m256i full = _mm256_set1_epi32(256);
-  const bool tinted = !tint.Identity();
-  const __m256i tintRB = _mm256_set1_epi32(static_cast<int>(tint.r << 16 | tint.b));
-  const __m256i tintAG = _mm256_set1_epi32(static_cast<int>(tint.a << 16 | tint.g));
-  for (size_t k = 0; k < spanCount; ++k) {
-    const Span& span = spans[k];
-    if (k + kPrefetchRows < spanCount) {
+  k.lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  k.strideV = _mm256_set1_epi32(tex.stride);
+  k.evenBytes = _mm256_set1_epi32(0x00FF00FF);
+  k.oddBytes = _mm256_set1_epi32(static_cast<int>(0xFF00FF00u));
+  k.pairs = tex.taps.data();
+  k.high7 = _mm256_set1_epi32(127 << 8);
+  k.w128 = _mm256_set1_epi16(128);
+  k.bias = _mm256_set1_epi8(static_cast<char>(0x80));
+  k.spreadA =
+      _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+  k.spreadB = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8, 9, 12, 13,
+                               12, 13, 12, 13, 12, 13);
+  k.full = _mm256_set1_epi32(256);
+  k.low8 = _mm256_set1_epi32(255);
+  k.tintRB = _mm256_set1_epi32(static_cast<int>(tint.r << 16 | tint.b));
+  k.tintAG = _mm256_set1_epi32(static_cast<int>(tint.a << 16 | tint.g));
+  const __m256i sLanes = _mm256_mullo_epi32(k.lane, _mm256_set1_epi32(ds)),
+                tLanes = _mm256_mullo_epi32(k.lane, _mm256_set1_epi32(dt));
+  // Eight steps may pass int's range (only past a short span's end, in lanes left unused): they
+  // wrap, as the vector lanes do, instead of overflowing.
+  const std::uint32_t s8u = k.dsu * 8u, t8u = k.dtu * 8u;
+  const __m256i s8 = _mm256_set1_epi32(static_cast<int>(s8u)), t8 = _mm256_set1_epi32(static_cast<int>(t8u));
+  for (size_t n = 0; n < spanCount; ++n) {
+    const Span& span = spans[n];
+    if (n + kPrefetchRows < spanCount) {
       // The target is far larger than any cache and the rows below are a pitch apart, beyond
       // what the processor guesses: ask for the pixels a later row will blend with, early
       // enough to arrive in time.
-      const Span& next = spans[k + kPrefetchRows];
+      const Span& next = spans[n + kPrefetchRows];
       // (The builtin, not _mm_prefetch: where that one is an inline function its hint must fold
       // to a constant, which it does not without optimisation, as in the sanitizer build.)
       for (int x = 0; x < next.count; x += 16) __builtin_prefetch(next.dst + x);
       __builtin_prefetch(next.dst + next.count - 1);
     }
-    std::uint32_t* dst = span.dst;
+    // Held in locals: the pixel stores could otherwise alias the span and force reloads.
+    std::uint32_t* const dst = span.dst;
+    const int count = span.count, room = span.room;
     __m256i sv = _mm256_add_epi32(_mm256_set1_epi32(span.s), sLanes);
     __m256i tv = _mm256_add_epi32(_mm256_set1_epi32(span.t), tLanes);
-    // The first lane's position in plain integers too, wrapping like the lanes.
     std::uint32_t s = static_cast<std::uint32_t>(span.s), t = static_cast<std::uint32_t>(span.t);
-    for (int i = 0; i < span.count;
-         i += 8, sv = _mm256_add_epi32(sv, s8), tv = _mm256_add_epi32(tv, t8), s += s8u, t += t8u) {
-      const bool whole = i + 8 <= span.count;
-      const __m256i live = whole ? all : _mm256_cmpgt_epi32(_mm256_set1_epi32(span.count - i), lane);
-      // The positions move in a straight line, so the top-left taps of these pixels lie in the
-      // box between the first live lane's and the last's. Where that box is one flat square of
-      // the picture every sample is its colour: no taps to fetch, no blend to work out.
-      // For eight pixels the box's corner is a fixed lane's and its sides are at most
-      // `wholeBox`, worked out once; a shorter run works them out from its own last lane.
-      size_t corner;
-      int box;
-      if (whole) {
-        corner = static_cast<size_t>(static_cast<int>(t + tLow) >> kTexelBits) * static_cast<size_t>(stride) +
-                 static_cast<size_t>(static_cast<int>(s + sLow) >> kTexelBits);
-        box = wholeBox;
-      } else {
-        const std::uint32_t lastLane = static_cast<std::uint32_t>(span.count - i - 1);
-        int sA = static_cast<int>(s) >> kTexelBits, sB = static_cast<int>(s + lastLane * dsu) >> kTexelBits;
-        int tA = static_cast<int>(t) >> kTexelBits, tB = static_cast<int>(t + lastLane * dtu) >> kTexelBits;
-        if (sA > sB) std::swap(sA, sB);
-        if (tA > tB) std::swap(tA, tB);
-        corner = static_cast<size_t>(tA) * static_cast<size_t>(stride) + static_cast<size_t>(sA);
-        box = std::max(sB - sA, tB - tA);
-      }
-      __m256i c;
-      if (squares[corner] > box) {
-        // A flat block's colour is its top-left texel's: read from the pixels, so drawing
-        // touches two of the picture's arrays, not three, and more of them stays in cache.
-        c = _mm256_set1_epi32(static_cast<int>(words[corner]));
-      } else {
-        // Each tap pair side by side in memory: one 64-bit load fetches both. Pixels 0, 1, 4, 5
-        // go in one vector and 2, 3, 6, 7 in the other, so one shuffle per tap sorts them into
-        // pixel order. A flat block blends to its own colour exactly, so every live lane takes
-        // the same arithmetic.
-        const __m256i rows = _mm256_srli_epi32(tv, kTexelBits);
-        const __m256i at =
-            _mm256_add_epi32(narrow ? _mm256_madd_epi16(rows, strideV) : _mm256_mullo_epi32(rows, strideV),
-                             _mm256_srli_epi32(sv, kTexelBits));
-        // Lanes past the span's end read the first lane's taps (always inside the picture);
-        // what they make is masked off below.
-        const __m256i safeAt = whole ? at : _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(at, zero), at, live);
-        alignas(32) int o[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(o), safeAt);
-        const __m256i topA = FourPairs(words, o[0], o[1], o[4], o[5]), topB = FourPairs(words, o[2], o[3], o[6], o[7]);
-        const __m256i botA = FourPairs(words + stride, o[0], o[1], o[4], o[5]),
-                      botB = FourPairs(words + stride, o[2], o[3], o[6], o[7]);
-        const __m256i t00 = Lefts(topA, topB), t01 = Rights(topA, topB);
-        const __m256i t10 = Lefts(botA, botB), t11 = Rights(botA, botB);
-        // Each pixel's weights in both 16-bit halves of its lane.
-        const __m256i wx2 = _mm256_slli_epi16(_mm256_shuffle_epi8(sv, fractionBoth), 1);
-        const __m256i wy2 = _mm256_slli_epi16(_mm256_shuffle_epi8(tv, fractionBoth), 1);
-        const __m256i topRB = LerpSplit(_mm256_and_si256(t00, evenBytes), _mm256_and_si256(t01, evenBytes), wx2);
-        const __m256i topAG = LerpSplit(_mm256_srli_epi16(t00, 8), _mm256_srli_epi16(t01, 8), wx2);
-        const __m256i botRB = LerpSplit(_mm256_and_si256(t10, evenBytes), _mm256_and_si256(t11, evenBytes), wx2);
-        const __m256i botAG = LerpSplit(_mm256_srli_epi16(t10, 8), _mm256_srli_epi16(t11, 8), wx2);
-        c = _mm256_or_si256(LerpSplit(topRB, botRB, wy2), _mm256_slli_epi16(LerpSplit(topAG, botAG, wy2), 8));
-      }
-      if (!whole) c = _mm256_and_si256(c, live);
-      if (_mm256_testz_si256(c, c)) continue;  // all clear
-      if (tinted) {
-        const __m256i rb = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(c, evenBytes), tintRB), 8);
-        const __m256i ag = _mm256_and_si256(_mm256_mullo_epi16(_mm256_srli_epi16(c, 8), tintAG), oddBytes);
-        c = _mm256_or_si256(rb, ag);
-      } else if (whole && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(c, 24), low8)) == -1) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), c);  // all opaque: the target unread
-        continue;
-      }
-      int* out = reinterpret_cast<int*>(dst + i);
-      // A row's last few pixels with the target's row going on past them are read and written
-      // whole: the lanes past the span are clear, so they blend to what is there already, and
-      // plain loads and stores are far cheaper than masked ones on some processors.
-      const bool plainAccess = whole || i + 8 <= span.room;
-      const __m256i d =
-          plainAccess ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out)) : _mm256_maskload_epi32(out, live);
-      // What the source leaves uncovered, 256 - Scale256(alpha), in both halves of each lane.
-      const __m256i alpha = _mm256_srli_epi32(c, 24);
-      const __m256i left = _mm256_sub_epi32(full, _mm256_add_epi32(alpha, _mm256_srli_epi32(alpha, 7)));
-      const __m256i left2 = _mm256_or_si256(left, _mm256_slli_epi32(left, 16));
-      const __m256i rb = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, evenBytes), left2), 8);
-      const __m256i ag = _mm256_and_si256(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), left2), oddBytes);
-      const __m256i result = _mm256_adds_epu8(c, _mm256_or_si256(rb, ag));
-      if (plainAccess) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
-      } else {
-        _mm256_maskstore_epi32(out, live, result);
-      }
-    }
+    int i = 0;
+    for (; i + 8 <= count; i += 8, sv = _mm256_add_epi32(sv, s8), tv = _mm256_add_epi32(tv, t8), s += s8u, t += t8u)
+      DrawEight<kTinted, true>(k, dst + i, sv, tv, s, t, 8, true);
+    if (i < count) DrawEight<kTinted, false>(k, dst + i, sv, tv, s, t, count - i, i + 8 <= room);
+  }
+}
+
+__attribute__((target("avx2"))) void SpansWide(const SoftImage& tex, const Span* spans, size_t spanCount,
+                                               std::int32_t ds, std::int32_t dt, const Tint& tint) {
+  if (tint.Identity()) {
+    SpansWideAs<false>(tex, spans, spanCount, ds, dt, tint);
+  } else {
+    SpansWideAs<true>(tex, spans, spanCount, ds, dt, tint);
   }
 }
 
@@ -599,28 +650,26 @@ bool HasWide() {
 
 // The sample at bordered texel position (s, t): one load where the 2x2 taps agree (inside a
 // flat area, or the clear space round a shape), else the blend of the four.
-inline std::uint32_t SampleAt(const std::uint32_t* base, const std::uint32_t* blocks, size_t stride, std::int32_t s,
+inline std::uint32_t SampleAt(const std::uint32_t* base, const std::uint8_t* squares, size_t stride, std::int32_t s,
                               std::int32_t t) {
   const size_t at = static_cast<size_t>(t >> kTexelBits) * stride + static_cast<size_t>(s >> kTexelBits);
-  const std::uint32_t c = blocks[at];
-  if (c != SoftImage::kMixedBlock) return c;
   const std::uint32_t* p = base + at;
-  return Bilinear(p[0], p[1], p[stride], p[stride + 1], static_cast<std::uint32_t>(s >> 8) & 255u,
-                  static_cast<std::uint32_t>(t >> 8) & 255u);
+  if (squares[at] != 0) return p[0];
+  return Bilinear(p[0], p[1], p[stride], p[stride + 1], (s >> 9) & 127, (t >> 9) & 127);
 }
 
 // One span without AVX2: sampled one by one, blended a stretch at a time (four at once with
 // SSE2, clear ones skipped and opaque ones stored).
 void SpanScalar(const SoftImage& tex, const Span& span, std::int32_t ds, std::int32_t dt, const Tint& tint) {
   const std::uint32_t* base = tex.argb.data();
-  const std::uint32_t* blocks = tex.blocks.data();
+  const std::uint8_t* squares = tex.flatSquares.data();
   const size_t stride = static_cast<size_t>(tex.stride);
   constexpr int kStretch = 256;
   std::uint32_t samples[kStretch];
   for (int i = 0; i < span.count;) {
     const int n = std::min(kStretch, span.count - i);
     for (int k = 0; k < n; ++k)
-      samples[k] = SampleAt(base, blocks, stride, span.s + (i + k) * ds, span.t + (i + k) * dt);
+      samples[k] = SampleAt(base, squares, stride, span.s + (i + k) * ds, span.t + (i + k) * dt);
     OverRow(samples, span.dst + i, n, tint);
     i += n;
   }
@@ -689,34 +738,44 @@ bool SoftImage::OpaqueOver(int x0, int y0, int x1, int y1) const {
 }
 
 size_t SoftImage::Bytes() const {
-  return (argb.size() + blocks.size()) * sizeof(std::uint32_t) + flatSquares.size() + opaqueRuns.size() * sizeof(int);
+  return argb.size() * sizeof(std::uint32_t) + flatSquares.size() + taps.size() * sizeof(std::uint64_t) +
+         opaqueRuns.size() * sizeof(int);
 }
 
-void AddPlacingData(SoftImage& out) {
-  if (out.Empty() || !out.blocks.empty()) return;
-  const int height = out.height;
-  out.blocks.assign(out.argb.size(), SoftImage::kMixedBlock);
-  const size_t stride = static_cast<size_t>(out.stride);
-  for (size_t y = 0; y + 1 < static_cast<size_t>(height + 2); ++y) {
-    for (size_t x = 0; x + 1 < stride; ++x) {
-      const std::uint32_t* p = &out.argb[y * stride + x];
-      if (p[0] == p[1] && p[0] == p[stride] && p[0] == p[stride + 1]) out.blocks[y * stride + x] = p[0];
-    }
+namespace {
+
+// Two taps' channels interleaved, left first, each offset by -128: what the byte multiply-add
+// takes as its signed side.
+std::uint64_t TapPair(std::uint32_t left, std::uint32_t right) {
+  std::uint64_t out = 0;
+  for (int c = 0; c < 4; ++c) {
+    const std::uint64_t l = ((left >> (8 * c)) & 255u) ^ 0x80u, r = ((right >> (8 * c)) & 255u) ^ 0x80u;
+    out |= (l | r << 8) << (16 * c);
   }
-  // Built from the bottom right: a square grows by one where its right, lower and diagonal
-  // neighbours start squares of the same colour.
-  const size_t rows = static_cast<size_t>(height + 2);
+  return out;
+}
+
+}  // namespace
+
+void AddPlacingData(SoftImage& out) {
+  if (out.Empty() || !out.taps.empty()) return;
+  const size_t stride = static_cast<size_t>(out.stride), rows = static_cast<size_t>(out.height + 2);
+  out.taps.assign(out.argb.size(), TapPair(0, 0));
   out.flatSquares.assign(out.argb.size(), 0);
-  for (size_t y = rows; y-- > 0;) {
-    for (size_t x = stride; x-- > 0;) {
+  for (size_t y = 0; y < rows; ++y) {
+    for (size_t x = 0; x + 1 < stride; ++x)
+      out.taps[y * stride + x] = TapPair(out.argb[y * stride + x], out.argb[y * stride + x + 1]);
+  }
+  // Built from the bottom right: a flat block's square grows by one over the smallest of its
+  // right, lower and diagonal neighbours'. Neighbouring blocks share two texels, so where both
+  // are flat they hold the same colour. The last row and column have no block of their own.
+  for (size_t y = rows - 1; y-- > 0;) {
+    for (size_t x = stride - 1; x-- > 0;) {
       const size_t at = y * stride + x;
-      const std::uint32_t c = out.blocks[at];
-      if (c == SoftImage::kMixedBlock) continue;
-      unsigned side = 1;
-      if (x + 1 < stride && y + 1 < rows && out.blocks[at + 1] == c && out.blocks[at + stride] == c &&
-          out.blocks[at + stride + 1] == c) {
-        side += std::min({out.flatSquares[at + 1], out.flatSquares[at + stride], out.flatSquares[at + stride + 1]});
-      }
+      const std::uint32_t* p = &out.argb[at];
+      if (p[0] != p[1] || p[0] != p[stride] || p[0] != p[stride + 1]) continue;
+      const unsigned side =
+          1u + std::min({out.flatSquares[at + 1], out.flatSquares[at + stride], out.flatSquares[at + stride + 1]});
       out.flatSquares[at] = static_cast<std::uint8_t>(std::min(side, 255u));
     }
   }
@@ -770,7 +829,7 @@ void SoftBlit(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& source
 void SoftDrawImage(SDL_Surface* target, const SDL_Rect& clip, const SoftImage& texture, const SoftPlacement& placement,
                    float uMin, float vMin, float uMax, float vMax, SoftColor tint) {
   if (texture.Empty() || tint.a == 0) return;
-  if (texture.blocks.empty()) {
+  if (texture.taps.empty()) {
     // Made for copies only: sampled from a copy that has the block data.
     SoftImage placed = texture;
     AddPlacingData(placed);

@@ -24,23 +24,25 @@ struct SoftImage {
   int stride = 0;
   /// (width + 2) x (height + 2) words, the border included.
   std::vector<std::uint32_t> argb;
-  /// For each stored texel, laid out like `argb`: the one colour of the 2x2 square of texels
-  /// it is the top-left of when all four agree (the bilinear blend there is that colour),
-  /// else kMixedBlock. The last row and column are kMixedBlock. Empty in a picture made for
-  /// copies only (see SoftImageUse).
-  std::vector<std::uint32_t> blocks;
   /// For each stored texel, laid out like `argb`: the side (at most 255) of the largest square
-  /// of `blocks` with it at the top left that all hold its one colour; 0 where it is mixed. A
-  /// run of samples whose top-left taps all fall in such a square is that colour throughout.
+  /// of blocks with its own at the top left that all hold its one colour, where a texel's
+  /// block is the 2x2 of it and its right, lower and diagonal neighbours, and holds a colour
+  /// when all four agree (the bilinear blend there is that colour). 0 where its block is
+  /// mixed, and in the last row and column. A run of samples whose top-left taps all fall in
+  /// such a square is that colour throughout. Empty in a picture made for copies only (see
+  /// SoftImageUse).
   std::vector<std::uint8_t> flatSquares;
+  /// For each stored texel, laid out like `argb`: it and its right neighbour as the wide path
+  /// blends them, channels interleaved (left blue, right blue, left green, ...) and offset by
+  /// -128 to signed bytes. One load a row then fetches a sample's taps ready to weigh. Clear in
+  /// the last column; empty where `flatSquares` is.
+  std::vector<std::uint64_t> taps;
   /// The stored columns and rows (border included) between which all the non-clear texels
   /// lie, inclusive; first > last when the picture is all clear.
   int contentLeft = 0, contentRight = -1, contentTop = 0, contentBottom = -1;
   /// For each picture row, the columns [first, end) of its longest run of opaque pixels
   /// (first == end when it has none): what a copy may lay without looking underneath.
   std::vector<int> opaqueRuns;
-  /// Cannot be a premultiplied colour: clear with colour in it.
-  static constexpr std::uint32_t kMixedBlock = 0x00FFFFFFu;
   bool Empty() const { return width <= 0 || height <= 0; }
   /// The first picture pixel of row `y` (0 is the top row); the border sits either side.
   const std::uint32_t* Row(int y) const {
@@ -55,9 +57,9 @@ struct SoftImage {
   size_t Bytes() const;
 };
 
-/// What a SoftImage is made ready for. Only SoftDrawImage samples the block data (`blocks`,
-/// `flatSquares`), four and a bit bytes a texel more; a picture only ever copied, like a
-/// full-screen background, goes without until AddPlacingData.
+/// What a SoftImage is made ready for. Only SoftDrawImage samples the block data (`flatSquares`,
+/// `taps`), nine bytes a texel more; a picture only ever copied, like a full-screen background,
+/// goes without until AddPlacingData.
 enum class SoftImageUse { Placed, Copied };
 
 /// A picture of `width` x `height` premultiplied ARGB words given row by row, bordered.

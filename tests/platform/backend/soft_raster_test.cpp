@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -182,7 +183,7 @@ TEST(SoftDrawImage, ATurnedSolidSquareHasSoftEdgesAnOpaqueInsideAndNothingOutsid
 
 // The fade is the bilinear blend with the clear border: at picture position (x, y) in texels
 // the cover is clamp(x + 1/2) * clamp(w + 1/2 - x) across, the same down, 0..1 each, so the
-// edge pixels' colours can be worked out exactly (within the eight-bit weights).
+// edge pixels' colours can be worked out exactly (within the seven-bit weights).
 TEST(SoftDrawImage, TheEdgeFadeIsTheBlendWithTheClearBorder) {
   const std::uint32_t green = 0xFF20C040u;
   for (const int size : {3, 12}) {
@@ -464,13 +465,20 @@ TEST(MakeSoftImage, FlatSquaresAreTheLargestSquaresOfOneBlockColour) {
   for (int seed = 0; seed < 6; ++seed) {
     const SoftImage picture = Rings(10 + seed * 7, 9 + seed * 5, seed);
     const int stride = picture.stride, rows = picture.height + 2;
-    ASSERT_EQ(picture.flatSquares.size(), picture.blocks.size());
-    auto block = [&](int x, int y) { return picture.blocks[static_cast<size_t>(y * stride + x)]; };
+    ASSERT_EQ(picture.flatSquares.size(), picture.argb.size());
+    // A block's one colour, or nullopt where its four texels differ or it has no four.
+    auto block = [&](int x, int y) -> std::optional<std::uint32_t> {
+      if (x + 1 >= stride || y + 1 >= rows) return std::nullopt;
+      const std::uint32_t* p = &picture.argb[static_cast<size_t>(y * stride + x)];
+      const size_t down = static_cast<size_t>(stride);
+      if (p[0] != p[1] || p[0] != p[down] || p[0] != p[down + 1]) return std::nullopt;
+      return p[0];
+    };
     for (int y = 0; y < rows; ++y) {
       for (int x = 0; x < stride; ++x) {
-        const std::uint32_t c = block(x, y);
+        const std::optional<std::uint32_t> c = block(x, y);
         int side = 0;
-        if (c != SoftImage::kMixedBlock) {
+        if (c) {
           auto uniform = [&](int n) {
             if (x + n > stride || y + n > rows) return false;
             for (int dy = 0; dy < n; ++dy) {
@@ -507,12 +515,16 @@ TEST(SoftDrawImage, AnEmptyPictureAClearTintOrAnAbsurdPlacementDrawsNothing) {
   }
 }
 
-// Channel by channel, a moved toward b by t / 256 (t in 0..256), rounded down.
-std::uint32_t LerpChannels(std::uint32_t a, std::uint32_t b, std::uint32_t t) {
+// The bilinear blend of four taps with weights x / 128 across and y / 128 down (0..127), channel
+// by channel: left and right summed exactly, top and bottom blended and rounded to the nearest
+// 1/128, then rounded down to a channel.
+std::uint32_t BlendChannels(const std::uint32_t* top, const std::uint32_t* bottom, int x, int y) {
   std::uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
-    const std::uint32_t ca = (a >> shift) & 255, cb = (b >> shift) & 255;
-    out |= ((ca * (256 - t) + cb * t) >> 8) << shift;
+    auto ch = [shift](std::uint32_t w) { return static_cast<int>((w >> shift) & 255); };
+    const int upper = (128 - x) * ch(top[0]) + x * ch(top[1]), lower = (128 - x) * ch(bottom[0]) + x * ch(bottom[1]);
+    const int blended = static_cast<int>(std::floor((upper * (128 - y) + lower * y) / 128.0 + 0.5));
+    out |= static_cast<std::uint32_t>(blended / 128) << shift;
   }
   return out;
 }
@@ -531,11 +543,10 @@ void ReferenceDraw(Canvas& canvas, const SoftImage& picture, const SoftPlacement
       const double s = (by * px - bx * py) / det + 0.5, t = (-ay * px + ax * py) / det + 0.5;
       if (!(s >= 0 && s < w + 1 && t >= 0 && t < h + 1)) continue;
       const size_t i = static_cast<size_t>(std::floor(s)), j = static_cast<size_t>(std::floor(t));
-      const auto fx = static_cast<std::uint32_t>((s - std::floor(s)) * 256);
-      const auto fy = static_cast<std::uint32_t>((t - std::floor(t)) * 256);
+      const auto fx = static_cast<int>((s - std::floor(s)) * 128);
+      const auto fy = static_cast<int>((t - std::floor(t)) * 128);
       const std::uint32_t* p = picture.argb.data() + j * stride + i;
-      const std::uint32_t c =
-          LerpChannels(LerpChannels(p[0], p[1], fx), LerpChannels(p[stride], p[stride + 1], fx), fy);
+      const std::uint32_t c = BlendChannels(p, p + stride, fx, fy);
       const std::uint32_t a = c >> 24, keep = 256 - (a + (a >> 7));
       std::uint32_t& d = canvas.At(x, y);
       std::uint32_t out = 0;
@@ -649,7 +660,7 @@ TEST(SoftImage, APictureMadeForCopiesDrawsPlacedLikeAnyOther) {
   for (size_t i = 0; i < px.size(); ++i) px[i] = Pattern(23, 17).At(static_cast<int>(i % 23), static_cast<int>(i / 23));
   const SoftImage placed = MakeSoftImage(23, 17, px.data());
   SoftImage copied = MakeSoftImage(23, 17, px.data(), SoftImageUse::Copied);
-  EXPECT_TRUE(copied.blocks.empty());
+  EXPECT_TRUE(copied.taps.empty());
   EXPECT_TRUE(copied.flatSquares.empty());
   EXPECT_LT(copied.Bytes(), placed.Bytes());
   EXPECT_EQ(copied.opaqueRuns, placed.opaqueRuns);
@@ -658,7 +669,7 @@ TEST(SoftImage, APictureMadeForCopiesDrawsPlacedLikeAnyOther) {
   Draw(a, placed, at);
   Draw(b, copied, at);  // sampled from a copy with the data made on the spot
   AddPlacingData(copied);
-  EXPECT_EQ(copied.blocks, placed.blocks);
+  EXPECT_EQ(copied.taps, placed.taps);
   EXPECT_EQ(copied.flatSquares, placed.flatSquares);
   EXPECT_EQ(copied.Bytes(), placed.Bytes());
   Draw(c, copied, at);
