@@ -305,22 +305,40 @@ void Triangle(SDL_Surface* target, const SDL_Rect& clip, const SoftImage* tex, V
 }
 
 // The bilinear blend of four neighbouring texels (top-left, top-right, bottom-left,
-// bottom-right) with seven-bit weights `tx` across and `ty` down (0..127), in the integer steps
-// the wide path takes with its byte multiply-adds: each channel offset to -128..127, left and
-// right summed at full precision, top and bottom blended with rounding, then scaled back. Four
+// bottom-right) with seven-bit weights `tx` across and `ty` down (0..127): per channel, left and
+// right summed exactly, then top and bottom, rounded down from 1/128 and 1/16384 of a level
+// with half of the first added. The wide path gets the same from its byte multiply-adds. Four
 // equal texels give their own colour exactly, and a colour never ends above its alpha.
 inline std::uint32_t Bilinear(std::uint32_t t00, std::uint32_t t01, std::uint32_t t10, std::uint32_t t11, int tx,
                               int ty) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  // Top pair and bottom pair widened to 16-bit lanes, left texel low, and weighed across.
+  const __m128i texels =
+      _mm_set_epi32(static_cast<int>(t11), static_cast<int>(t10), static_cast<int>(t01), static_cast<int>(t00));
+  const auto wx = static_cast<short>(tx), wx0 = static_cast<short>(128 - tx);
+  const __m128i across = _mm_set_epi16(wx, wx, wx, wx, wx0, wx0, wx0, wx0);
+  const __m128i mt = _mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero), across);
+  const __m128i mb = _mm_mullo_epi16(_mm_unpackhi_epi8(texels, zero), across);
+  // The row sums (at most 128 * 255, so signed 16-bit lanes hold them), top and bottom of each
+  // channel side by side, then weighed down and summed in 32 bits.
+  const __m128i rows = _mm_add_epi16(_mm_unpacklo_epi64(mt, mb), _mm_unpackhi_epi64(mt, mb));
+  const __m128i pairs = _mm_unpacklo_epi16(rows, _mm_unpackhi_epi64(rows, rows));
+  const auto wy = static_cast<short>(ty), wy0 = static_cast<short>(128 - ty);
+  const __m128i sums = _mm_madd_epi16(pairs, _mm_set_epi16(wy, wy0, wy, wy0, wy, wy0, wy, wy0));
+  const __m128i out = _mm_srli_epi32(_mm_add_epi32(sums, _mm_set1_epi32(64)), 14);
+  const __m128i words = _mm_packs_epi32(out, out);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+#else
   std::uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
-    auto channel = [shift](std::uint32_t word) { return static_cast<int>((word >> shift) & 255u) - 128; };
+    auto channel = [shift](std::uint32_t word) { return static_cast<int>((word >> shift) & 255u); };
     const int top = (128 - tx) * channel(t00) + tx * channel(t01);
     const int bottom = (128 - tx) * channel(t10) + tx * channel(t11);
-    // (bottom - top) * ty / 128, rounded: what the rounding high multiply makes of ty * 256.
-    const int v = top + (((((bottom - top) * ty) >> 6) + 1) >> 1);
-    out |= static_cast<std::uint32_t>((v >> 7) + 128) << shift;
+    out |= static_cast<std::uint32_t>((top * (128 - ty) + bottom * ty + 64) >> 14) << shift;
   }
   return out;
+#endif
 }
 
 // floor(n / d) for d > 0.
