@@ -1,10 +1,12 @@
 #include "navigation/device_profile.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/engine.h"
 #include "platform/core/main_thread_queue.h"
 #include "platform/core/number_check.h"
 
@@ -12,6 +14,16 @@ namespace game {
 
 void ProfileDevice::RunOnUiThread(std::function<void()> task) {
   platform::MainThreadQueue::Main().Post(std::move(task));
+}
+
+float ProfileDevice::ToScreen() const {
+  if (!platform::Engine::HasCurrent()) return 1;
+  return static_cast<float>(platform::Screen::GetWidth()) / static_cast<float>(values_.screenWidth);
+}
+
+std::optional<int> ProfileDevice::OnScreen(std::optional<int> height) const {
+  if (!height) return std::nullopt;
+  return static_cast<int>(std::lround(static_cast<float>(*height) * ToScreen()));
 }
 
 bool ProfileDevice::Load(const std::string& file, Values& out, std::string* error) {
@@ -70,14 +82,16 @@ bool ProfileDevice::Parse(std::string_view text, Values& out, std::string* error
     if (!it->is_string()) return fail("has a member of the wrong kind");
     v.name = it->get<std::string>();
   }
-  if (!readInt("apiLevel", v.apiLevel) || !readFloat("safeInsetBottom", v.safeInsetBottom) ||
+  if (!readInt("apiLevel", v.apiLevel) || !readInt("screenWidth", v.screenWidth) ||
+      !readFloat("safeInsetBottom", v.safeInsetBottom) ||
       !readInt("layoutInDisplayCutoutMode", v.layoutInDisplayCutoutMode) ||
       !readBanner("smartBannerHeight", v.smartBannerHeight) || !readBanner("bannerHeight", v.bannerHeight)) {
     return fail("has a member of the wrong kind");
   }
   // A number far outside float range reads as infinity, and NaN compares false everywhere.
-  if (v.apiLevel < 0 || !(v.safeInsetBottom >= 0 && v.safeInsetBottom <= 100000) ||
-      (v.smartBannerHeight && *v.smartBannerHeight < 0) || (v.bannerHeight && *v.bannerHeight < 0)) {
+  if (v.apiLevel < 0 || v.screenWidth <= 0 || v.screenWidth > 100000 ||
+      !(v.safeInsetBottom >= 0 && v.safeInsetBottom <= 100000) || (v.smartBannerHeight && *v.smartBannerHeight < 0) ||
+      (v.bannerHeight && *v.bannerHeight < 0)) {
     return fail("has a value out of range");
   }
   out = std::move(v);

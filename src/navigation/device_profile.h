@@ -49,16 +49,20 @@ struct Device {
 };
 
 /// A desktop stand-in read from a JSON profile:
-///   {"name": "...", "apiLevel": 28, "safeInsetBottom": 0, "smartBannerHeight": 150,
-///    "bannerHeight": 150, "layoutInDisplayCutoutMode": 0}
+///   {"name": "...", "apiLevel": 28, "screenWidth": 1080, "safeInsetBottom": 0,
+///    "smartBannerHeight": 150, "bannerHeight": 150, "layoutInDisplayCutoutMode": 0}
 /// Missing members keep the defaults of a plain API 28 phone; the banner heights may be left
-/// out for a device without the ad sizes. Its UI thread is the engine's main-thread queue, so
-/// a posted task runs at the start of the next frame.
+/// out for a device without the ad sizes. The inset and the heights are pixels of the
+/// profile's own screen, `screenWidth` pixels wide; the game's screen is taken for that phone
+/// shown at its own width, so a 540-pixel window gets them at half size. Its UI thread is the
+/// engine's main-thread queue, so a posted task runs at the start of the next frame.
 class ProfileDevice : public DeviceProfile {
  public:
   struct Values {
     std::string name = "phone";
     int apiLevel = 28;
+    /// The width in pixels of the screen the inset and the heights are given for.
+    int screenWidth = 1080;
     float safeInsetBottom = 0;
     std::optional<int> smartBannerHeight = 150;
     std::optional<int> bannerHeight = 150;
@@ -73,14 +77,18 @@ class ProfileDevice : public DeviceProfile {
 
   const Values& GetValues() const { return values_; }
   int GetSdkInt() override { return values_.apiLevel; }
-  float GetSafeInsetBottom() override { return values_.safeInsetBottom; }
-  std::optional<int> GetSmartBannerHeight() override { return values_.smartBannerHeight; }
-  std::optional<int> GetBannerHeight() override { return values_.bannerHeight; }
+  float GetSafeInsetBottom() override { return values_.safeInsetBottom * ToScreen(); }
+  std::optional<int> GetSmartBannerHeight() override { return OnScreen(values_.smartBannerHeight); }
+  std::optional<int> GetBannerHeight() override { return OnScreen(values_.bannerHeight); }
   void RunOnUiThread(std::function<void()> task) override;
   int GetLayoutInDisplayCutoutMode() override { return values_.layoutInDisplayCutoutMode; }
   void SetLayoutInDisplayCutoutMode(int mode) override { values_.layoutInDisplayCutoutMode = mode; }
 
  private:
+  // Pixels of the game's screen per pixel of the profile's (1 with no engine running).
+  float ToScreen() const;
+  std::optional<int> OnScreen(std::optional<int> height) const;
+
   Values values_;
 };
 

@@ -77,6 +77,32 @@ TEST_F(ScreenBannerTest, WithoutAdSizesTheBannerIs100AndNotSmart) {
   EXPECT_FALSE(Banner::isSmartBanner.get());
 }
 
+// A profile's pixels are its own screen's: a window narrower than that screen shows the same
+// phone smaller, so the inset and the banner keep their share of the screen.
+TEST_F(ScreenBannerTest, AProfileIsShownAtTheWidthOfTheScreen) {
+  struct Case {
+    int profileWidth, w, h;
+    float inset;
+    int banner;
+  };
+  for (const Case& c :
+       {Case{1080, 1080, 2340, 63, 150}, Case{1080, 540, 1170, 31.5f, 75}, Case{1080, 720, 1560, 42, 100},
+        Case{540, 540, 1170, 63, 150}, Case{1536, 768, 1024, 31.5f, 90}}) {
+    SCOPED_TRACE(testing::Message() << c.profileWidth << " shown at " << c.w << "x" << c.h);
+    Size(c.w, c.h);
+    ProfileDevice::Values v;
+    v.screenWidth = c.profileWidth;
+    v.safeInsetBottom = 63;
+    v.smartBannerHeight = c.profileWidth == 1536 ? 180 : 150;
+    v.bannerHeight = 100;
+    ProfileDevice& device = Install(v);
+    EXPECT_FLOAT_EQ(Banner::GetSafeInsetBottom(), c.inset);
+    EXPECT_EQ(device.GetSmartBannerHeight(), c.banner);
+    EXPECT_EQ(Banner::GetBannerHeight(), c.banner);
+    EXPECT_TRUE(Banner::isSmartBanner.get());
+  }
+}
+
 TEST_F(ScreenBannerTest, SetFullScreenPostsTheCutOutChangeFromApi28Only) {
   ProfileDevice::Values v;
   v.apiLevel = 27;
@@ -103,14 +129,16 @@ TEST_F(ScreenBannerTest, SetFullScreenPostsTheCutOutChangeFromApi28Only) {
 TEST_F(ScreenBannerTest, ShippedProfilesLoadAndBadOnesAreRefused) {
   struct Case {
     const char* file;
-    int api;
+    int api, screenWidth;
     float inset;
   };
-  for (const Case& c : {Case{"phone.json", 28, 0}, Case{"phone_cutout.json", 29, 63}, Case{"tablet.json", 30, 0}}) {
+  for (const Case& c :
+       {Case{"phone.json", 28, 1080, 0}, Case{"phone_cutout.json", 29, 1080, 63}, Case{"tablet.json", 30, 1536, 0}}) {
     ProfileDevice::Values v;
     std::string error;
     ASSERT_TRUE(ProfileDevice::Load(platform::DefaultResourceRoot() + "/Devices/" + c.file, v, &error)) << error;
     EXPECT_EQ(v.apiLevel, c.api) << c.file;
+    EXPECT_EQ(v.screenWidth, c.screenWidth) << c.file;
     EXPECT_EQ(v.safeInsetBottom, c.inset) << c.file;
     EXPECT_TRUE(v.smartBannerHeight.has_value());
   }
@@ -119,7 +147,8 @@ TEST_F(ScreenBannerTest, ShippedProfilesLoadAndBadOnesAreRefused) {
   // 2.9e34 as an int, a whole number past int, a double past float) and a half number.
   for (const char* text :
        {"[1]", "{\"apiLevel\": \"x\"}", "{\"safeInsetBottom\": -4}", "{", "{\"apiLevel\": 2.86667e+34}",
-        "{\"bannerHeight\": 3000000000}", "{\"safeInsetBottom\": 1e300}", "{\"layoutInDisplayCutoutMode\": 1.5}"}) {
+        "{\"bannerHeight\": 3000000000}", "{\"safeInsetBottom\": 1e300}", "{\"layoutInDisplayCutoutMode\": 1.5}",
+        "{\"screenWidth\": 0}", "{\"screenWidth\": -1080}", "{\"screenWidth\": 1080.5}"}) {
     std::ofstream(bad) << text;
     ProfileDevice::Values v;
     v.apiLevel = 5;
