@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "game_fixture.h"
@@ -112,6 +113,46 @@ class TemplateSliceTest : public GameTest {
     EXPECT_EQ(hand().GetCoutWin(), rewardsHome) << what;
     EXPECT_EQ(hand().animLose, 0) << what;
     EXPECT_TRUE(Lost()) << what;
+  }
+
+  /// A way past a prop that opens and closes by itself.
+  struct TimedWay {
+    const char* what;
+    int templateNumber;
+    /// Where the hand waits, reached along the level's own way; it must be safe.
+    std::vector<platform::Vector2> toWait;
+    /// The way on through what the prop guards, ending in the goal.
+    std::vector<platform::Vector2> through;
+    /// True while the way is open.
+    std::function<bool()> open;
+    int hazardKind;
+  };
+
+  /// For each way: waits for the prop to open (and, again, to close), goes through as that
+  /// state begins, and checks that the way wins while open and loses to the prop's kind of
+  /// hazard while closed. Each wait gives up after `waitSeconds`.
+  void ExpectTimedWaysOpenExactlyWhileShown(const std::vector<TimedWay>& ways, float waitSeconds) {
+    for (const TimedWay& way : ways) {
+      for (const bool whileOpen : {true, false}) {
+        const std::string what = std::string(way.what) + (whileOpen ? " while open" : " while closed");
+        Play(way.templateNumber);
+        ASSERT_TRUE(SteerThrough(*this, way.toWait)) << what;
+        ASSERT_FALSE(hand().isLose) << what << ": the waiting place is not safe";
+        // Go as the wanted state begins, so the whole of it lies ahead.
+        ASSERT_TRUE(WaitUntil([&] { return way.open() != whileOpen; }, waitSeconds)) << what;
+        ASSERT_TRUE(WaitUntil([&] { return way.open() == whileOpen; }, waitSeconds)) << what;
+        SteerOn(way.through);
+        if (whileOpen) Release();
+        Finish();
+        ASSERT_TRUE(hand().isDone) << what;
+        if (whileOpen) {
+          EXPECT_TRUE(Won()) << what;
+        } else {
+          EXPECT_TRUE(Lost()) << what;
+          EXPECT_EQ(hand().animLose, way.hazardKind) << what;
+        }
+      }
+    }
   }
 
   /// The level bot wins every template of the slice along its hint and loses it to its first

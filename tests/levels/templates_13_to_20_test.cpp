@@ -82,59 +82,29 @@ TEST_F(Templates13To20Test, TheHandPassesOverTheStripedCrateAndStillDelivers) {
   EXPECT_LT(glm::length(Vector2(LevelObject("Gift")->GetTransform()->GetPosition()) - wonAt), 0.05f);
 }
 
-struct TimedWay {
-  const char* what;
-  int templateNumber;
-  /// Where the hand waits, reached along the level's own way.
-  std::vector<Vector2> toWait;
-  /// The way on through what the prop guards, ending in the goal.
-  std::vector<Vector2> through;
-  /// True while the way is open.
-  std::function<bool()> open;
-  int hazardKind;
-};
-
 TEST_F(Templates13To20Test, TimedPropsOpenTheirWaysExactlyWhileTheyShowIt) {
-  const TimedWay ways[] = {
-      {"the gap by the lamp",
-       16,
-       {{1.05f, -1.2f}},
-       {{1.05f, 0.6f}, {0.45f, 1.5f}, {-0.2f, 2.4f}, {0.0f, 2.6f}},
-       [] { return !LevelObject("Lamp/Glow")->IsActiveSelf(); },
-       1},
-      {"the gap by the screen",
-       17,
-       {{-0.1f, -2.3f}},
-       {{-0.1f, 1.6f}, {-0.2f, 2.6f}},
-       [] { return !LevelObject("Static")->IsActiveSelf(); },
-       2},
-      {"into the cloud",
-       19,
-       {{-2.7f, -2.0f}, {-2.7f, 0.4f}, {-1.2f, 1.5f}},
-       {{0.0f, 1.7f}},
-       [] { return LevelObject("Smoke")->GetTag() == game::tags::kWin; },
-       1},
-  };
-  for (const TimedWay& way : ways) {
-    for (const bool whileOpen : {true, false}) {
-      const std::string what = std::string(way.what) + (whileOpen ? " while open" : " while closed");
-      Play(way.templateNumber);
-      ASSERT_TRUE(SteerThrough(*this, way.toWait)) << what;
-      // Go as the wanted state begins, so the whole of it lies ahead.
-      ASSERT_TRUE(WaitUntil([&] { return way.open() != whileOpen; }, 6)) << what;
-      ASSERT_TRUE(WaitUntil([&] { return way.open() == whileOpen; }, 6)) << what;
-      SteerOn(way.through);
-      if (whileOpen) Release();
-      Finish();
-      ASSERT_TRUE(hand().isDone) << what;
-      if (whileOpen) {
-        EXPECT_TRUE(Won()) << what;
-      } else {
-        EXPECT_TRUE(Lost()) << what;
-        EXPECT_EQ(hand().animLose, way.hazardKind) << what;
-      }
-    }
-  }
+  ExpectTimedWaysOpenExactlyWhileShown(
+      {
+          {"the gap by the lamp",
+           16,
+           {{1.05f, -1.2f}},
+           {{1.05f, 0.6f}, {0.45f, 1.5f}, {-0.2f, 2.4f}, {0.0f, 2.6f}},
+           [] { return !LevelObject("Lamp/Glow")->IsActiveSelf(); },
+           1},
+          {"the gap by the screen",
+           17,
+           {{-0.1f, -2.3f}},
+           {{-0.1f, 1.6f}, {-0.2f, 2.6f}},
+           [] { return !LevelObject("Static")->IsActiveSelf(); },
+           2},
+          {"into the cloud",
+           19,
+           {{-2.7f, -2.0f}, {-2.7f, 0.4f}, {-1.2f, 1.5f}},
+           {{0.0f, 1.7f}},
+           [] { return LevelObject("Smoke")->GetTag() == game::tags::kWin; },
+           1},
+      },
+      6);
 }
 
 }  // namespace

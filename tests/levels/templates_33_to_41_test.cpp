@@ -149,60 +149,29 @@ TEST_F(Templates33To41Test, RushingIntoTheLampsNookBurns) {
   EXPECT_EQ(hand().animLose, 1);
 }
 
-struct TimedWay {
-  const char* what;
-  int templateNumber;
-  /// Where the hand waits, reached along the level's own way.
-  std::vector<Vector2> toWait;
-  /// The way on through what the prop guards, ending in the goal.
-  std::vector<Vector2> through;
-  /// True while the way is open.
-  std::function<bool()> open;
-  int hazardKind;
-};
-
 TEST_F(Templates33To41Test, TimedPropsLetTheHandByExactlyWhileTheyShowIt) {
-  const TimedWay ways[] = {
-      {"over the post under the lamp",
-       34,
-       {{0.3f, 1.6f}},
-       {{0.1f, 2.75f}, {-2.3f, 2.8f}, {-2.35f, 0.4f}},
-       [] { return !LevelObject("Lamp/Glow")->IsActiveSelf(); },
-       1},
-      {"through the static by the screen",
-       37,
-       {{0.0f, -0.5f}},
-       {{0.0f, 2.1f}, {0.45f, 2.85f}},
-       [] { return !LevelObject("Static")->IsActiveSelf(); },
-       2},
-      {"into the steam",
-       38,
-       {{-0.1f, 1.95f}, {-1.5f, 1.3f}, {-1.6f, -1.6f}},
-       {{-1.9f, -3.1f}},
-       [] { return LevelObject("Steam")->GetTag() == game::tags::kWin; },
-       1},
-  };
-  for (const TimedWay& way : ways) {
-    for (const bool whileOpen : {true, false}) {
-      const std::string what = std::string(way.what) + (whileOpen ? " while open" : " while closed");
-      Play(way.templateNumber);
-      ASSERT_TRUE(SteerThrough(*this, way.toWait)) << what;
-      ASSERT_FALSE(hand().isLose) << what << ": the waiting place is not safe";
-      // Go as the wanted state begins, so the whole of it lies ahead.
-      ASSERT_TRUE(WaitUntil([&] { return way.open() != whileOpen; }, 8)) << what;
-      ASSERT_TRUE(WaitUntil([&] { return way.open() == whileOpen; }, 8)) << what;
-      SteerOn(way.through);
-      if (whileOpen) Release();
-      Finish();
-      ASSERT_TRUE(hand().isDone) << what;
-      if (whileOpen) {
-        EXPECT_TRUE(Won()) << what;
-      } else {
-        EXPECT_TRUE(Lost()) << what;
-        EXPECT_EQ(hand().animLose, way.hazardKind) << what;
-      }
-    }
-  }
+  ExpectTimedWaysOpenExactlyWhileShown(
+      {
+          {"over the post under the lamp",
+           34,
+           {{0.3f, 1.6f}},
+           {{0.1f, 2.75f}, {-2.3f, 2.8f}, {-2.35f, 0.4f}},
+           [] { return !LevelObject("Lamp/Glow")->IsActiveSelf(); },
+           1},
+          {"through the static by the screen",
+           37,
+           {{0.0f, -0.5f}},
+           {{0.0f, 2.1f}, {0.45f, 2.85f}},
+           [] { return !LevelObject("Static")->IsActiveSelf(); },
+           2},
+          {"into the steam",
+           38,
+           {{-0.1f, 1.95f}, {-1.5f, 1.3f}, {-1.6f, -1.6f}},
+           {{-1.9f, -3.1f}},
+           [] { return LevelObject("Steam")->GetTag() == game::tags::kWin; },
+           1},
+      },
+      8);
 }
 
 }  // namespace
