@@ -4,6 +4,8 @@
 #include "data/data_controller.h"
 #include "data/data_param.h"
 #include "data/persistent_objects.h"
+#include "menus/menu_controller.h"
+#include "menus/setting_pop_up.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -49,6 +51,15 @@ void MenusTest::Catalogue(int levels) {
   for (int n = 0; n < levels; ++n) catalogue.info.push_back({n + 1, n % 4 + 1});
   game::DataParam::createLevel = catalogue;
   game::DataController::Get()->maxLevel = levels;
+}
+
+game::SettingPopUp& MenusTest::OpenSettings() {
+  Load("Taptoplay");
+  Click("BtnSetting");
+  auto settings = game::MenuController::instance.Get()->settingPanel.As<game::SettingPopUp>();
+  EXPECT_TRUE(settings);
+  StepSeconds(0.3f);
+  return *settings;
 }
 
 void MenusTest::Click(const std::string& path) {

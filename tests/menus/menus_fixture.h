@@ -33,6 +33,10 @@ class RecordingAds : public game::AppOpenAdManager {
   }
 };
 
+namespace game {
+class SettingPopUp;
+}
+
 class MenusTest : public ::testing::Test {
  public:
   MenusTest();
@@ -50,6 +54,8 @@ class MenusTest : public ::testing::Test {
   static void Catalogue(int levels);
   /// Clicks the object at `path` (names from a root of the active scene), as a tap would.
   static void Click(const std::string& path);
+  /// Opens the settings from the menu scene and lets its grow tween finish.
+  game::SettingPopUp& OpenSettings();
 
   RecordingAds& ads() { return *ads_; }
   testing_support::FakeReachability& network() { return *network_; }

@@ -44,14 +44,6 @@ class PrivacyOptionsTest : public MenusTest {
     DataController::Get()->CallGDPR();
     Step(3);
   }
-  SettingPopUp& OpenSettings() {
-    Load("Taptoplay");
-    Click("BtnSetting");
-    auto settings = MenuController::instance.Get()->settingPanel.As<SettingPopUp>();
-    EXPECT_TRUE(settings);
-    StepSeconds(0.3f);
-    return *settings;
-  }
   static float ChannelX(const SettingPopUp& settings) {
     return dynamic_cast<platform::RectTransform*>(settings.channel->GetTransform())->GetAnchoredPosition().x;
   }

@@ -23,14 +23,6 @@ namespace {
 
 class SettingsTest : public MenusTest {
  protected:
-  SettingPopUp& Open() {
-    Load("Taptoplay");
-    Click("BtnSetting");
-    auto settings = MenuController::instance.Get()->settingPanel.As<SettingPopUp>();
-    EXPECT_TRUE(settings);
-    StepSeconds(0.3f);
-    return *settings;
-  }
   SaveData& Record() { return DataController::Get()->saveData; }
   size_t Voices() { return audio().GetVoices().size(); }
 };
@@ -38,7 +30,7 @@ class SettingsTest : public MenusTest {
 }  // namespace
 
 TEST_F(SettingsTest, TheSettingsGrowInAndShrinkAwayAndGrowAgainFromNothing) {
-  SettingPopUp& settings = Open();
+  SettingPopUp& settings = OpenSettings();
   EXPECT_TRUE(settings.GetGameObject()->IsActiveSelf());
   EXPECT_NEAR(settings.rect->GetLocalScale().x, 1.0f, 1e-3f);
   settings.CloseMe();
@@ -55,7 +47,7 @@ TEST_F(SettingsTest, TheSettingsGrowInAndShrinkAwayAndGrowAgainFromNothing) {
 }
 
 TEST_F(SettingsTest, EachSwitchFlipsItsSettingAndItsIcons) {
-  SettingPopUp& settings = Open();
+  SettingPopUp& settings = OpenSettings();
   struct Case {
     void (SettingPopUp::*press)();
     bool SaveData::*flag;
@@ -79,7 +71,7 @@ TEST_F(SettingsTest, EachSwitchFlipsItsSettingAndItsIcons) {
 }
 
 TEST_F(SettingsTest, SwitchingSoundOffIsSilentAndSwitchingItOnClicks) {
-  SettingPopUp& settings = Open();
+  SettingPopUp& settings = OpenSettings();
   audio().ForgetEnded();
   auto audible = [&] { return audio().GetAudible().size(); };
   const size_t before = audible();
@@ -91,7 +83,7 @@ TEST_F(SettingsTest, SwitchingSoundOffIsSilentAndSwitchingItOnClicks) {
 
 TEST_F(SettingsTest, TheVibrationSwitchAlsoStopsTheVibrationTheGamePlays) {
   auto& vibration = testing_support::InstallFake<testing_support::FakeVibration>(platform::Vibration::service);
-  SettingPopUp& settings = Open();
+  SettingPopUp& settings = OpenSettings();
   HapticManager::Vibrate();
   EXPECT_EQ(vibration.peeks, 1);
   settings.BtnVibra();
@@ -105,7 +97,7 @@ TEST_F(SettingsTest, TheVibrationSwitchAlsoStopsTheVibrationTheGamePlays) {
 TEST_F(SettingsTest, ALanguageIsAppliedOnlyOnConfirmAndEveryLabelFollowsAtOnce) {
   Catalogue(20);
   Record().hightestLevel = 4;
-  SettingPopUp& settings = Open();
+  SettingPopUp& settings = OpenSettings();
   auto* menu = MenuController::instance.Get();
   ASSERT_EQ(LocalizationManager::Get().GetCurrentLanguage(), "English");
   EXPECT_EQ(menu->textlv->GetText(), "Level 5/20");
@@ -136,7 +128,7 @@ TEST_F(SettingsTest, ALanguageIsAppliedOnlyOnConfirmAndEveryLabelFollowsAtOnce) 
 }
 
 TEST_F(SettingsTest, ALanguageThePackageDoesNotHaveChangesNothingShown) {
-  SettingPopUp& settings = Open();
+  SettingPopUp& settings = OpenSettings();
   settings.languageName[5] = "Klingon";
   settings.BtnShowMultiLanguage();
   settings.ClickLanguage(5);
@@ -153,7 +145,7 @@ TEST_F(SettingsTest, ALanguageThePackageDoesNotHaveChangesNothingShown) {
 }
 
 TEST_F(SettingsTest, TheChannelButtonOpensTheChannelPage) {
-  SettingPopUp& settings = Open();
+  SettingPopUp& settings = OpenSettings();
   settings.BtnChannel();
   ASSERT_EQ(browser().opened.size(), 1u);
   EXPECT_EQ(browser().opened[0], SettingPopUp::kChannelUrl);
